@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Engine/Core/Object.h"
+
+namespace Engine {
+
+class GameObject;
+class Transform;
+class Scene;
+
+// Anything that hangs on a game object. The object owns its components; a component lives exactly
+// as long as its object, so `gameObject()` is always valid while the component is.
+class Component : public Object {
+public:
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+    Scene& scene() const;
+
+    // Whether the component takes part in the frame: its object is active in the hierarchy and,
+    // for behaviours, it is enabled.
+    virtual bool isActiveAndEnabled() const;
+
+protected:
+    Component() = default;
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* gameObject_ = nullptr;
+};
+
+} // namespace Engine

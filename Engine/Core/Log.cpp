@@ -1,0 +1,79 @@
+#include "Engine/Core/Log.h"
+
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+namespace Engine {
+
+namespace {
+std::shared_ptr<spdlog::logger> DefaultLogger() {
+    auto logger = spdlog::get("engine");
+    if (!logger) {
+        logger = spdlog::stderr_color_mt("engine");
+    }
+    return logger;
+}
+
+spdlog::level::level_enum LevelOf(LogType type) {
+    switch (type) {
+    case LogType::Log:
+        return spdlog::level::info;
+    case LogType::Warning:
+        return spdlog::level::warn;
+    case LogType::Error:
+        return spdlog::level::err;
+    case LogType::Exception:
+        return spdlog::level::critical;
+    }
+    return spdlog::level::info;
+}
+} // namespace
+
+Log::Log(std::shared_ptr<spdlog::logger> logger) : logger_(logger ? std::move(logger) : DefaultLogger()) {}
+
+Log::~Log() = default;
+
+void Log::Info(std::string_view message) {
+    Write(LogType::Log, message);
+}
+void Log::Warning(std::string_view message) {
+    Write(LogType::Warning, message);
+}
+void Log::Error(std::string_view message) {
+    Write(LogType::Error, message);
+}
+void Log::Exception(std::string_view message, std::string_view stackTrace) {
+    Write(LogType::Exception, message, stackTrace);
+}
+
+void Log::Write(LogType type, std::string_view message, std::string_view stackTrace) {
+    if (stackTrace.empty()) {
+        logger_->log(LevelOf(type), "{}", message);
+    } else {
+        logger_->log(LevelOf(type), "{}\n{}", message, stackTrace);
+    }
+    if (dispatching_) {
+        return;
+    }
+    dispatching_ = true;
+    const std::string text(message);
+    const std::string trace(stackTrace);
+    // Copy: a listener may add or remove listeners while being called.
+    const auto listeners = listeners_;
+    for (const auto& [id, listener] : listeners) {
+        listener(text, trace, type);
+    }
+    dispatching_ = false;
+}
+
+Log::ListenerId Log::AddListener(Listener listener) {
+    const ListenerId id = nextId_++;
+    listeners_.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void Log::RemoveListener(ListenerId id) {
+    std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
+} // namespace Engine

@@ -1,0 +1,344 @@
+#include "Engine/Core/Scene.h"
+
+#include <algorithm>
+#include <exception>
+#include <unordered_set>
+
+namespace Engine {
+
+Scene::Scene(std::shared_ptr<spdlog::logger> logger)
+    : log_(std::move(logger)), routines_(std::make_unique<RoutineRunner>(time_, log_)) {}
+
+Scene::~Scene() {
+    // Components see OnDisable/OnDestroy at teardown while every service still exists.
+    while (!rootTransforms_.empty()) {
+        DestroyImmediate(rootTransforms_.back()->gameObject());
+    }
+    routines_.reset();
+    while (!services_.empty()) {
+        services_.pop_back();
+    }
+}
+
+Scene::ConstructionScope::ConstructionScope(Scene& scene) : scene_(scene) {
+    ++scene_.constructionDepth_;
+}
+
+Scene::ConstructionScope::~ConstructionScope() {
+    if (--scene_.constructionDepth_ > 0) {
+        return;
+    }
+    auto pending = std::move(scene_.pendingAwake_);
+    scene_.pendingAwake_.clear();
+    for (auto& ref : pending) {
+        if (auto* behaviour = dynamic_cast<Behaviour*>(ref.get());
+            behaviour != nullptr && behaviour->gameObject().activeInHierarchy()) {
+            scene_.Activate(*behaviour);
+        }
+    }
+}
+
+GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
+    auto object = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject& created = *object;
+    objects_.push_back(std::move(object));
+    Transform& transform = created.transform();
+    transform.parent_ = parent;
+    (parent != nullptr ? parent->children_ : rootTransforms_).push_back(&transform);
+    return created;
+}
+
+GameObject& Scene::Instantiate(const ObjectTemplate& original, Transform* parent) {
+    ConstructionScope scope(*this);
+    return original.Build(*this, parent);
+}
+
+GameObject& Scene::Instantiate(const ObjectTemplate& original, const glm::vec3& position,
+                               const glm::quat& rotation, Transform* parent) {
+    ConstructionScope scope(*this);
+    GameObject& root = original.Build(*this, parent);
+    root.transform().SetPositionAndRotation(position, rotation);
+    return root;
+}
+
+void Scene::OnComponentAdded(Component& component) {
+    auto* behaviour = dynamic_cast<Behaviour*>(&component);
+    if (behaviour == nullptr) {
+        return;
+    }
+    behaviours_.push_back(behaviour);
+    if (constructionDepth_ > 0) {
+        pendingAwake_.emplace_back(&component);
+    } else if (component.gameObject().activeInHierarchy()) {
+        Activate(*behaviour);
+    }
+}
+
+template <class Call>
+void Scene::Guarded(Call call) {
+    // A failing callback is logged and the frame goes on, as a game engine does.
+    try {
+        call();
+    } catch (const std::exception& exception) {
+        log_.Exception(exception.what());
+    } catch (...) {
+        log_.Exception("unknown exception");
+    }
+}
+
+void Scene::Activate(Behaviour& behaviour) {
+    Ref<Behaviour> alive(&behaviour);
+    if (!behaviour.awoken_) {
+        behaviour.awoken_ = true;
+        Guarded([&] { behaviour.Awake(); });
+    }
+    if (alive && behaviour.enabled_ && !behaviour.enableNotified_ &&
+        behaviour.gameObject().activeInHierarchy()) {
+        behaviour.enableNotified_ = true;
+        Guarded([&] { behaviour.OnEnable(); });
+        if (alive && !behaviour.started_) {
+            pendingStart_.emplace_back(&behaviour);
+        }
+    }
+}
+
+void Scene::Deactivate(Behaviour& behaviour) {
+    if (behaviour.enableNotified_) {
+        behaviour.enableNotified_ = false;
+        Guarded([&] { behaviour.OnDisable(); });
+    }
+}
+
+void Scene::OnBehaviourEnabledChanged(Behaviour& behaviour) {
+    if (!behaviour.gameObject().activeInHierarchy() || (constructionDepth_ > 0 && !behaviour.awoken_)) {
+        return;
+    }
+    if (behaviour.enabled_) {
+        Activate(behaviour);
+    } else {
+        Deactivate(behaviour);
+    }
+}
+
+void Scene::SetSubtreeActive(GameObject& object, bool active) {
+    // Objects inactive by their own flag keep their subtree inactive either way.
+    if (!object.activeSelf_) {
+        return;
+    }
+    for (auto* behaviour : object.GetComponents<Behaviour>()) {
+        if (active) {
+            if (constructionDepth_ == 0 || behaviour->awoken_) {
+                Activate(*behaviour);
+            }
+        } else {
+            Deactivate(*behaviour);
+            routines_->StopAllOwnedBy(behaviour);
+        }
+    }
+    const auto children = object.transform().children();
+    for (Transform* child : children) {
+        SetSubtreeActive(child->gameObject(), active);
+    }
+}
+
+void Scene::OnHierarchyActivityChanged(GameObject& object, bool wasActive) {
+    const bool active = object.activeInHierarchy();
+    if (active == wasActive) {
+        return;
+    }
+    // The object's own flag may be what changed; walk its subtree as if the flag were set.
+    const bool ownFlag = object.activeSelf_;
+    object.activeSelf_ = true;
+    SetSubtreeActive(object, active);
+    object.activeSelf_ = ownFlag;
+}
+
+void Scene::Destroy(GameObject& object) {
+    if (!object.destroyRequested_) {
+        object.destroyRequested_ = true;
+        destroyObjects_.emplace_back(&object);
+    }
+}
+
+void Scene::Destroy(Component& component) {
+    if (dynamic_cast<Transform*>(&component) != nullptr) {
+        log_.Error("A transform cannot be destroyed on its own; destroy its game object instead.");
+        return;
+    }
+    destroyComponents_.emplace_back(&component);
+}
+
+void Scene::TearDown(GameObject& object) {
+    for (auto* behaviour : object.GetComponents<Behaviour>()) {
+        if (object.activeInHierarchy()) {
+            Deactivate(*behaviour);
+        }
+        routines_->StopAllOwnedBy(behaviour);
+        if (behaviour->awoken_) {
+            Guarded([&] { behaviour->OnDestroy(); });
+        }
+    }
+    const auto children = object.transform().children();
+    for (Transform* child : children) {
+        TearDown(child->gameObject());
+    }
+    for (auto& component : object.components_) {
+        std::replace(behaviours_.begin(), behaviours_.end(), dynamic_cast<Behaviour*>(component.get()),
+                     static_cast<Behaviour*>(nullptr));
+        component->MarkDestroyed();
+    }
+    object.MarkDestroyed();
+}
+
+void Scene::DestroyImmediate(GameObject& object) {
+    if (!object.isAlive()) {
+        return;
+    }
+    TearDown(object);
+    object.transform().Detach();
+    // Release the whole subtree's storage at once.
+    std::erase_if(objects_, [](const auto& owned) { return !owned->isAlive(); });
+    std::erase(behaviours_, nullptr);
+}
+
+void Scene::FlushDestroys() {
+    // OnDestroy may destroy more; keep going until nothing is queued.
+    while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+        auto components = std::move(destroyComponents_);
+        destroyComponents_.clear();
+        for (auto& ref : components) {
+            Component* component = ref.get();
+            if (component == nullptr) {
+                continue;
+            }
+            GameObject& owner = component->gameObject();
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component)) {
+                if (owner.activeInHierarchy()) {
+                    Deactivate(*behaviour);
+                }
+                routines_->StopAllOwnedBy(behaviour);
+                if (behaviour->awoken_) {
+                    Guarded([&] { behaviour->OnDestroy(); });
+                }
+                std::replace(behaviours_.begin(), behaviours_.end(), behaviour,
+                             static_cast<Behaviour*>(nullptr));
+            }
+            component->MarkDestroyed();
+            std::erase_if(owner.components_,
+                          [component](const auto& owned) { return owned.get() == component; });
+        }
+        auto objects = std::move(destroyObjects_);
+        destroyObjects_.clear();
+        for (auto& ref : objects) {
+            if (GameObject* object = ref.get()) {
+                TearDown(*object);
+                object->transform().Detach();
+            }
+        }
+        std::erase_if(objects_, [](const auto& owned) { return !owned->isAlive(); });
+    }
+    std::erase(behaviours_, nullptr);
+}
+
+namespace {
+template <class Match>
+GameObject* FindFirst(const std::vector<Transform*>& level, const Match& match) {
+    for (Transform* transform : level) {
+        GameObject& object = transform->gameObject();
+        if (!object.activeSelf()) {
+            continue;
+        }
+        if (match(object)) {
+            return &object;
+        }
+        if (GameObject* found = FindFirst(transform->children(), match)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+template <class Match>
+void FindAll(const std::vector<Transform*>& level, const Match& match, std::vector<GameObject*>& found) {
+    for (Transform* transform : level) {
+        GameObject& object = transform->gameObject();
+        if (!object.activeSelf()) {
+            continue;
+        }
+        if (match(object)) {
+            found.push_back(&object);
+        }
+        FindAll(transform->children(), match, found);
+    }
+}
+} // namespace
+
+GameObject* Scene::Find(std::string_view name) const {
+    return FindFirst(rootTransforms_, [name](const GameObject& object) { return object.name() == name; });
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+    return FindFirst(rootTransforms_, [tag](const GameObject& object) { return object.CompareTag(tag); });
+}
+
+std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> found;
+    FindAll(
+        rootTransforms_, [tag](const GameObject& object) { return object.CompareTag(tag); }, found);
+    return found;
+}
+
+void Scene::AddFrameHook(FramePhase phase, std::function<void()> hook) {
+    hooks_.emplace_back(phase, std::move(hook));
+}
+
+void Scene::RunHooks(FramePhase phase) {
+    for (const auto& [hookPhase, hook] : hooks_) {
+        if (hookPhase == phase) {
+            Guarded(hook);
+        }
+    }
+}
+
+template <class Call>
+void Scene::ForEachStarted(Call call) {
+    // Behaviours added during the pass have not started, so they wait for the next frame.
+    const std::size_t count = behaviours_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* behaviour = behaviours_[i];
+        if (behaviour != nullptr && behaviour->started_ && behaviour->isActiveAndEnabled()) {
+            Guarded([&] { call(*behaviour); });
+        }
+    }
+}
+
+void Scene::RunStarts() {
+    // Components created by a Start are started in the same pass.
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+        Behaviour* behaviour = pendingStart_[i].get();
+        if (behaviour != nullptr && !behaviour->started_ && behaviour->isActiveAndEnabled()) {
+            behaviour->started_ = true;
+            Guarded([&] { behaviour->Start(); });
+        }
+    }
+    std::erase_if(pendingStart_, [](const Ref<Behaviour>& ref) { return !ref || ref->started_; });
+}
+
+void Scene::Frame(double realDeltaSeconds) {
+    const int steps = time_.BeginFrame(realDeltaSeconds);
+    for (int step = 0; step < steps; ++step) {
+        time_.BeginFixedStep();
+        ForEachStarted([](Behaviour& behaviour) { behaviour.FixedUpdate(); });
+        RunHooks(FramePhase::AfterPhysicsStep);
+        time_.EndFixedStep();
+    }
+    RunStarts();
+    RunHooks(FramePhase::InputDispatch);
+    ForEachStarted([](Behaviour& behaviour) { behaviour.Update(); });
+    routines_->Step();
+    ForEachStarted([](Behaviour& behaviour) { behaviour.LateUpdate(); });
+    FlushDestroys();
+    RunHooks(FramePhase::Render);
+}
+
+} // namespace Engine

@@ -1,0 +1,171 @@
+#pragma once
+
+#include "Engine/Core/Application.h"
+#include "Engine/Core/Behaviour.h"
+#include "Engine/Core/GameObject.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/ObjectTemplate.h"
+#include "Engine/Core/Random.h"
+#include "Engine/Core/Ref.h"
+#include "Engine/Core/Routine.h"
+#include "Engine/Core/Time.h"
+
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+namespace Engine {
+
+// Points of the frame where engine modules plug in their own work (see `Scene::Frame`).
+enum class FramePhase {
+    AfterPhysicsStep, // after every physics step's callbacks
+    InputDispatch,    // after first-frame callbacks, before frame updates: pointer casts and presses
+    Render,           // after destroys: draw the frame
+};
+
+// The running scene: owns every game object and the engine's services, and runs the frame.
+//
+// One frame, in order: physics steps (FixedUpdate of started behaviours; physics itself advances
+// only where a component calls its world's Simulate) → first-frame callbacks (Start) → input
+// dispatch → Update → routines → LateUpdate → destroys → render. The host pumps platform events
+// before the frame and limits the frame rate after it.
+class Scene {
+public:
+    explicit Scene(std::shared_ptr<spdlog::logger> logger = nullptr);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Random& random() { return random_; }
+    Log& log() { return log_; }
+    Application& application() { return application_; }
+    RoutineRunner& routines() { return *routines_; }
+
+    // Services of engine modules (physics world, renderer, audio, input, ...), one per type.
+    template <class T>
+    T& AddService(std::unique_ptr<T> service) {
+        T& added = *service;
+        services_.push_back(std::make_unique<Held<T>>(std::move(service)));
+        return added;
+    }
+    template <class T>
+    T* FindService() const {
+        for (const auto& holder : services_) {
+            if (holder->type() == typeid(T)) {
+                return static_cast<Held<T>*>(holder.get())->value.get();
+            }
+        }
+        return nullptr;
+    }
+
+    GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
+    // Instantiates a template under `parent` keeping the template's local placement.
+    GameObject& Instantiate(const ObjectTemplate& original, Transform* parent = nullptr);
+    // Instantiates a template and places its root at a world position and rotation.
+    GameObject& Instantiate(const ObjectTemplate& original, const glm::vec3& position,
+                            const glm::quat& rotation, Transform* parent = nullptr);
+
+    // Destroys at the end of the current frame (or of the next one, outside a frame).
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    // Destroys now. For tools and teardown; game code uses Destroy.
+    void DestroyImmediate(GameObject& object);
+
+    // Searches over active objects, in hierarchy order.
+    GameObject* Find(std::string_view name) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    template <class T>
+    T* FindObjectOfType() const {
+        for (Transform* root : rootTransforms_) {
+            if (auto* found = root->gameObject().GetComponentInChildren<T>()) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> found;
+        for (Transform* root : rootTransforms_) {
+            auto more = root->gameObject().GetComponentsInChildren<T>();
+            found.insert(found.end(), more.begin(), more.end());
+        }
+        return found;
+    }
+    const std::vector<Transform*>& rootTransforms() const { return rootTransforms_; }
+    std::size_t objectCount() const { return objects_.size(); }
+
+    RoutineId StartRoutine(Routine routine) { return routines_->Start(std::move(routine)); }
+
+    void AddFrameHook(FramePhase phase, std::function<void()> hook);
+    // Runs one frame of `realDeltaSeconds` real time.
+    void Frame(double realDeltaSeconds);
+
+    // While alive, components added to the scene are not awoken; at its end all of them are.
+    // Template building uses it so references inside the new tree exist before any Awake.
+    class ConstructionScope {
+    public:
+        explicit ConstructionScope(Scene& scene);
+        ~ConstructionScope();
+        ConstructionScope(const ConstructionScope&) = delete;
+        ConstructionScope& operator=(const ConstructionScope&) = delete;
+
+    private:
+        Scene& scene_;
+    };
+
+private:
+    friend class GameObject;
+    friend class Transform;
+    friend class Behaviour;
+
+    struct ServiceHolder {
+        virtual ~ServiceHolder() = default;
+        virtual std::type_index type() const = 0;
+    };
+    template <class T>
+    struct Held final : ServiceHolder {
+        explicit Held(std::unique_ptr<T> service) : value(std::move(service)) {}
+        std::type_index type() const override { return typeid(T); }
+        std::unique_ptr<T> value;
+    };
+
+    void OnComponentAdded(Component& component);
+    void OnHierarchyActivityChanged(GameObject& object, bool wasActive);
+    void OnBehaviourEnabledChanged(Behaviour& behaviour);
+    void Activate(Behaviour& behaviour);
+    void Deactivate(Behaviour& behaviour);
+    void SetSubtreeActive(GameObject& object, bool active);
+    void RunStarts();
+    template <class Call>
+    void ForEachStarted(Call call);
+    template <class Call>
+    void Guarded(Call call);
+    void FlushDestroys();
+    void TearDown(GameObject& object);
+    void RunHooks(FramePhase phase);
+
+    Time time_;
+    Random random_;
+    Log log_;
+    Application application_;
+    std::unique_ptr<RoutineRunner> routines_;
+    std::vector<std::unique_ptr<ServiceHolder>> services_;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Transform*> rootTransforms_;
+    std::vector<Behaviour*> behaviours_; // in order of creation; null where destroyed
+    std::vector<Ref<Behaviour>> pendingStart_;
+    std::vector<Ref<Component>> pendingAwake_;
+    int constructionDepth_ = 0;
+    std::vector<Ref<GameObject>> destroyObjects_;
+    std::vector<Ref<Component>> destroyComponents_;
+    std::vector<std::pair<FramePhase, std::function<void()>>> hooks_;
+};
+
+} // namespace Engine

@@ -1,0 +1,98 @@
+#include "Recorder.h"
+
+#include <gtest/gtest.h>
+
+using namespace Engine;
+
+TEST(FrameOrder, CallbacksRunInFrameOrderWithHooks) {
+    std::vector<std::string> journal; // outlives the scene, whose teardown still reports
+    Scene scene;
+    GameObject& object = scene.CreateGameObject("A");
+    object.AddComponent<Recorder>(journal, "a");
+    scene.AddFrameHook(FramePhase::AfterPhysicsStep, [&] { journal.push_back("hook.physics"); });
+    scene.AddFrameHook(FramePhase::InputDispatch, [&] { journal.push_back("hook.input"); });
+    scene.AddFrameHook(FramePhase::Render, [&] { journal.push_back("hook.render"); });
+    scene.StartRoutine([](std::vector<std::string>& out) -> Routine {
+        for (;;) {
+            co_await NextFrame();
+            out.push_back("routine");
+        }
+    }(journal));
+
+    journal.clear();
+    scene.Frame(0.02); // one physics step is due; Start comes after it, so no FixedUpdate yet
+    EXPECT_EQ(journal, (std::vector<std::string>{"hook.physics", "a.Start", "hook.input", "a.Update",
+                                                 "routine", "a.LateUpdate", "hook.render"}));
+    journal.clear();
+    scene.Frame(0.02);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.FixedUpdate", "hook.physics", "hook.input", "a.Update",
+                                                 "routine", "a.LateUpdate", "hook.render"}));
+}
+
+TEST(FrameOrder, AwakeAndEnableAtAddStartBeforeFirstUpdate) {
+    std::vector<std::string> journal; // outlives the scene, whose teardown still reports
+    Scene scene;
+    GameObject& object = scene.CreateGameObject("A");
+    object.AddComponent<Recorder>(journal, "a");
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+
+    // A component added during Update starts in the next frame, before its first Update.
+    struct Spawner : Behaviour {
+        std::vector<std::string>* journal = nullptr;
+        bool spawned = false;
+        void Update() override {
+            if (!spawned) {
+                spawned = true;
+                gameObject().AddComponent<Recorder>(*journal, "b");
+            }
+        }
+    };
+    object.AddComponent<Spawner>().journal = &journal;
+    scene.Frame(0.005); // short frames: no physics step in this test
+    journal.clear();
+    scene.Frame(0.005);
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"b.Start", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+}
+
+TEST(FrameOrder, InactiveObjectsAndDisabledBehavioursGetNoCallbacks) {
+    std::vector<std::string> journal; // outlives the scene, whose teardown still reports
+    Scene scene;
+    GameObject& parent = scene.CreateGameObject("P");
+    GameObject& child = scene.CreateGameObject("C", &parent.transform());
+    parent.SetActive(false);
+    auto& recorder = child.AddComponent<Recorder>(journal, "c");
+    scene.Frame(0.01);
+    EXPECT_TRUE(journal.empty()) << "not even Awake while the parent is inactive";
+
+    parent.SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+    recorder.SetEnabled(false);
+    journal.clear();
+    scene.Frame(0.01);
+    EXPECT_TRUE(journal.empty());
+    recorder.SetEnabled(true);
+    scene.Frame(0.01);
+    EXPECT_EQ(journal, (std::vector<std::string>{"c.OnEnable", "c.Start", "c.Update", "c.LateUpdate"}));
+    journal.clear();
+    parent.SetActive(false);
+    EXPECT_EQ(journal, (std::vector<std::string>{"c.OnDisable"}));
+}
+
+TEST(FrameOrder, AnExceptionInACallbackIsLoggedAndTheFrameGoesOn) {
+    std::vector<std::string> journal; // outlives the scene, whose teardown still reports
+    Scene scene;
+    struct Thrower : Behaviour {
+        void Update() override { throw std::runtime_error("boom"); }
+    };
+    std::vector<std::pair<std::string, LogType>> logged;
+    scene.log().AddListener([&](const std::string& message, const std::string&, LogType type) {
+        logged.emplace_back(message, type);
+    });
+    scene.CreateGameObject("T").AddComponent<Thrower>();
+    scene.CreateGameObject("R").AddComponent<Recorder>(journal, "r");
+    journal.clear();
+    scene.Frame(0.01);
+    EXPECT_EQ(logged, (std::vector<std::pair<std::string, LogType>>{{"boom", LogType::Exception}}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"r.Start", "r.Update", "r.LateUpdate"}));
+}

@@ -1,0 +1,118 @@
+#include "Recorder.h"
+
+#include <gtest/gtest.h>
+
+using namespace Engine;
+
+namespace {
+// A code-built template: a root with two children, the second one tagged and holding a
+// reference to the first.
+struct Linker : Behaviour {
+    Ref<GameObject> target;
+    bool sawTargetAtAwake = false;
+    void Awake() override { sawTargetAtAwake = static_cast<bool>(target); }
+};
+
+class ThreeObjectTemplate final : public ObjectTemplate {
+public:
+    GameObject& Build(Scene& scene, Transform* parent) const override {
+        GameObject& root = scene.CreateGameObject("Root", parent);
+        root.transform().SetLocalPosition({1, 2, 3});
+        GameObject& first = scene.CreateGameObject("First", &root.transform());
+        GameObject& second = scene.CreateGameObject("Second", &root.transform());
+        second.SetTag("HookPoint");
+        second.AddComponent<Linker>().target = &first; // set after the add: Awake must come later
+        return root;
+    }
+};
+} // namespace
+
+TEST(Lifetime, DestroyTakesEffectAtTheEndOfTheFrameAndRefsReadNone) {
+    std::vector<std::string> journal; // outlives the scene, whose teardown still reports
+    Scene scene;
+    GameObject& parent = scene.CreateGameObject("Parent");
+    GameObject& child = scene.CreateGameObject("Child", &parent.transform());
+    auto& recorder = child.AddComponent<Recorder>(journal, "child");
+    Ref<GameObject> parentRef(parent);
+    Ref<Recorder> recorderRef(recorder);
+
+    struct DestroyInUpdate : Behaviour {
+        Ref<GameObject> victim;
+        bool victimStillThereAfterCall = false;
+        void Update() override {
+            if (victim) {
+                scene().Destroy(*victim);
+                victimStillThereAfterCall = static_cast<bool>(victim);
+            }
+        }
+    };
+    auto& destroyer = scene.CreateGameObject("Destroyer").AddComponent<DestroyInUpdate>();
+    destroyer.victim = parentRef;
+    scene.Frame(0.01);
+    EXPECT_TRUE(destroyer.victimStillThereAfterCall);
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(recorderRef) << "children go with their parent";
+    EXPECT_EQ(journal.back(), "child.OnDestroy");
+    EXPECT_EQ(journal[journal.size() - 2], "child.OnDisable");
+    EXPECT_EQ(scene.Find("Parent"), nullptr);
+    EXPECT_EQ(scene.objectCount(), 1u);
+}
+
+TEST(Lifetime, DestroyingAComponentKeepsItsObject) {
+    std::vector<std::string> journal; // outlives the scene, whose teardown still reports
+    Scene scene;
+    GameObject& object = scene.CreateGameObject("O");
+    Ref<Recorder> ref(object.AddComponent<Recorder>(journal, "r"));
+    scene.Destroy(*ref);
+    scene.Frame(0.01);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(object.GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(object.components().size(), 1u) << "only the transform is left";
+}
+
+TEST(Lifetime, InstantiateKeepsLocalPlacementOrUsesAWorldPositionAndAwakesAfterTheTree) {
+    Scene scene;
+    ThreeObjectTemplate prefab;
+    GameObject& holder = scene.CreateGameObject("Holder");
+    holder.transform().SetPosition({10, 0, 0});
+
+    GameObject& local = scene.Instantiate(prefab, &holder.transform());
+    EXPECT_EQ(local.transform().parent(), &holder.transform());
+    EXPECT_EQ(local.transform().localPosition(), glm::vec3(1, 2, 3));
+    EXPECT_EQ(local.transform().position(), glm::vec3(11, 2, 3));
+    EXPECT_TRUE(local.GetComponentInChildren<Linker>()->sawTargetAtAwake);
+
+    GameObject& placed =
+        scene.Instantiate(prefab, glm::vec3(5, 5, 5), glm::quat(1, 0, 0, 0), &holder.transform());
+    EXPECT_EQ(placed.transform().position(), glm::vec3(5, 5, 5));
+    EXPECT_EQ(scene.FindGameObjectsWithTag("HookPoint").size(), 2u);
+}
+
+TEST(Lifetime, FindsSkipInactiveObjects) {
+    Scene scene;
+    GameObject& a = scene.CreateGameObject("A");
+    a.SetTag("Player");
+    GameObject& b = scene.CreateGameObject("B", &a.transform());
+    b.SetTag("Player");
+    struct Marker : Behaviour {};
+    auto& marker = b.AddComponent<Marker>();
+
+    EXPECT_EQ(scene.FindWithTag("Player"), &a);
+    EXPECT_EQ(scene.FindGameObjectsWithTag("Player").size(), 2u);
+    EXPECT_EQ(a.GetComponentInChildren<Marker>(), &marker);
+    EXPECT_EQ(b.GetComponentInParent<Transform>(), &b.transform());
+    a.SetActive(false);
+    EXPECT_EQ(scene.FindWithTag("Player"), nullptr);
+    EXPECT_EQ(scene.Find("B"), nullptr);
+    EXPECT_EQ(a.GetComponentInChildren<Marker>(), nullptr);
+    EXPECT_EQ(a.GetComponentInChildren<Marker>(true), &marker);
+}
+
+TEST(Lifetime, SceneTeardownCallsOnDestroy) {
+    std::vector<std::string> journal;
+    {
+        Scene scene;
+        scene.CreateGameObject("O").AddComponent<Recorder>(journal, "o");
+    }
+    EXPECT_EQ(journal.back(), "o.OnDestroy");
+}

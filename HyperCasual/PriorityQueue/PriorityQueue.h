@@ -1,0 +1,231 @@
+#pragma once
+
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Velkor {
+
+// T's own ordering, as the queue uses it when no comparer is given.
+template <typename T>
+concept LessThanComparable = requires(const T& a, const T& b) {
+    { a < b } -> std::convertible_to<bool>;
+};
+
+// A binary heap in one array allocated at construction: the children of slot i are 2i + 1 and 2i + 2,
+// and the root is the element that compares lowest. Ordering comes either from an explicit comparer
+// or from T's own operator< in the direction chosen by `type` (0 = largest first, otherwise smallest
+// first). Push, Pop and Peek never allocate. Not thread-safe.
+template <typename T>
+class PriorityQueue {
+public:
+    // Negative, zero or positive as x orders before, with or after y.
+    using Comparer = std::function<int32_t(const T& x, const T& y)>;
+
+    // Largest first when passed as `type`; any other value orders smallest first.
+    static constexpr int32_t LargestFirst = 0;
+    static constexpr int32_t SmallestFirst = 1;
+
+    // An empty comparer counts as none: an ordered T then comes out largest first.
+    PriorityQueue(int32_t maxSize, Comparer comparer)
+        : _comparer(std::move(comparer)), _heap(CheckedSize(maxSize)) {
+        if constexpr (!NaturallyOrdered) {
+            if (!_comparer) {
+                throw std::invalid_argument("PriorityQueue: a type without operator< needs a comparer");
+            }
+        }
+    }
+
+    PriorityQueue(int32_t maxSize, int32_t type) requires LessThanComparable<T>
+        : _type(type), _heap(CheckedSize(maxSize)) {}
+
+    void Push(T x) {
+        if (_sz == static_cast<int32_t>(_heap.size())) {
+            throw std::length_error("PriorityQueue::Push: the queue is full");
+        }
+        int32_t i = _sz++;
+        SiftUp(_heap, i, std::move(x));
+    }
+
+    T Pop() {
+        RequireElement("PriorityQueue::Pop");
+        return PopFrom(_heap, _sz);
+    }
+
+    const T& Peek() const {
+        RequireElement("PriorityQueue::Peek");
+        return _heap[0];
+    }
+
+    int32_t Count() const { return _sz; }
+    int32_t Capacity() const { return static_cast<int32_t>(_heap.size()); }
+
+    bool Contains(const T& x) const {
+        for (int32_t i = 0; i < _sz; ++i) {
+            if (x == _heap[i]) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Same outcome as popping every element, without the O(n log n) of doing so; the released slots
+    // are reset so the queue keeps no resources of removed elements alive.
+    void Clear() {
+        for (int32_t i = 0; i < _sz; ++i) {
+            _heap[i] = T{};
+        }
+        _sz = 0;
+    }
+
+    // The elements in the order successive Pop() calls would return them. Works on a copy, so the
+    // queue itself is untouched.
+    std::vector<T> ToArray() const {
+        std::vector<T> work(_heap.begin(), _heap.begin() + _sz);
+        std::vector<T> ordered;
+        ordered.reserve(work.size());
+        int32_t size = _sz;
+        while (size > 0) {
+            ordered.push_back(PopFrom(work, size));
+        }
+        return ordered;
+    }
+
+    // Walks a snapshot taken when the enumerator is made: the queue keeps all its elements even if
+    // the walk is abandoned. Changing the queue during a walk does not affect the snapshot.
+    class Enumerator {
+    public:
+        bool MoveNext() {
+            if (_next >= _items.size()) {
+                return false;
+            }
+            _current = _next++;
+            return true;
+        }
+        const T& Current() const { return _items.at(_current); }
+
+    private:
+        friend class PriorityQueue;
+        explicit Enumerator(std::vector<T> items) : _items(std::move(items)) {}
+
+        std::vector<T> _items;
+        std::size_t _next = 0;
+        std::size_t _current = static_cast<std::size_t>(-1);
+    };
+
+    Enumerator GetEnumerator() const { return Enumerator(ToArray()); }
+
+    // Range-for support over the same snapshot; copies of an iterator share it.
+    class Iterator {
+    public:
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+
+        Iterator() = default;
+        const T& operator*() const { return (*_items)[_index]; }
+        const T* operator->() const { return &(*_items)[_index]; }
+        Iterator& operator++() {
+            ++_index;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator previous = *this;
+            ++_index;
+            return previous;
+        }
+        friend bool operator==(const Iterator& it, std::default_sentinel_t) {
+            return it._items == nullptr || it._index >= it._items->size();
+        }
+
+    private:
+        friend class PriorityQueue;
+        explicit Iterator(std::shared_ptr<const std::vector<T>> items) : _items(std::move(items)) {}
+
+        std::shared_ptr<const std::vector<T>> _items;
+        std::size_t _index = 0;
+    };
+
+    Iterator begin() const { return Iterator(std::make_shared<const std::vector<T>>(ToArray())); }
+    std::default_sentinel_t end() const { return {}; }
+
+private:
+    static constexpr bool NaturallyOrdered = LessThanComparable<T>;
+
+    static std::size_t CheckedSize(int32_t maxSize) {
+        if (maxSize < 0) {
+            throw std::invalid_argument("PriorityQueue: maxSize must not be negative");
+        }
+        return static_cast<std::size_t>(maxSize);
+    }
+
+    void RequireElement(const char* operation) const {
+        if (_sz == 0) {
+            throw std::out_of_range(std::string(operation) + ": the queue is empty");
+        }
+    }
+
+    int32_t Compare(const T& x, const T& y) const {
+        if (_comparer) {
+            return _comparer(x, y);
+        }
+        if constexpr (NaturallyOrdered) {
+            // Reversed for type 0 so that the largest element sits at the root.
+            const T& a = _type != 0 ? x : y;
+            const T& b = _type != 0 ? y : x;
+            return a < b ? -1 : (b < a ? 1 : 0);
+        } else {
+            return 0; // unreachable: the constructor refuses an unordered T without a comparer
+        }
+    }
+
+    // Moves x up from the hole at slot i; equal elements do not pass each other.
+    void SiftUp(std::span<T> heap, int32_t i, T x) const {
+        while (i > 0) {
+            int32_t p = (i - 1) / 2;
+            if (Compare(heap[p], x) <= 0) {
+                break;
+            }
+            heap[i] = std::move(heap[p]);
+            i = p;
+        }
+        heap[i] = std::move(x);
+    }
+
+    // Removes the root of heap[0, size) and refills the hole with the last element; the left child
+    // wins ties between children.
+    T PopFrom(std::span<T> heap, int32_t& size) const {
+        T result = std::move(heap[0]);
+        --size;
+        T last = std::move(heap[size]);
+        int32_t c = 0;
+        int32_t i = 1;
+        while (i < size) {
+            if (i + 1 < size && Compare(heap[i + 1], heap[i]) < 0) {
+                ++i;
+            }
+            if (Compare(heap[i], last) >= 0) {
+                break;
+            }
+            heap[c] = std::move(heap[i]);
+            c = i;
+            i = 2 * i + 1;
+        }
+        heap[c] = std::move(last);
+        return result;
+    }
+
+    Comparer _comparer;
+    int32_t _type = LargestFirst;
+    std::vector<T> _heap;
+    int32_t _sz = 0;
+};
+
+} // namespace Velkor

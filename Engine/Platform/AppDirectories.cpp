@@ -1,0 +1,66 @@
+#include "Engine/Platform/AppDirectories.h"
+
+#include <system_error>
+
+namespace Engine {
+namespace {
+
+constexpr const char* kAppFolder = "tarnwick";
+
+std::filesystem::path DefaultDataPath(const EnvironmentLookup& environment) {
+    if (const auto xdg = environment("XDG_DATA_HOME"); xdg && !xdg->empty()) {
+        return std::filesystem::path(*xdg) / kAppFolder;
+    }
+    if (const auto home = environment("HOME"); home && !home->empty()) {
+        return std::filesystem::path(*home) / ".local" / "share" / kAppFolder;
+    }
+    return std::filesystem::path("tarnwick-data");
+}
+
+std::filesystem::path DefaultStreamingAssetsPath(const std::filesystem::path& executableDirectory) {
+    if (!executableDirectory.empty()) {
+        const auto installed = executableDirectory / ".." / "share" / kAppFolder / "Content";
+        std::error_code error;
+        if (std::filesystem::is_directory(installed, error)) {
+            return std::filesystem::weakly_canonical(installed, error);
+        }
+    }
+    return std::filesystem::path(TARNWICK_CONTENT_DIR);
+}
+
+} // namespace
+
+AppDirectories ResolveAppDirectories(const AppDirectoryOverrides& overrides,
+                                     const EnvironmentLookup& environment,
+                                     const std::filesystem::path& executableDirectory) {
+    AppDirectories directories;
+    directories.dataPath = overrides.dataPath.value_or(DefaultDataPath(environment));
+    directories.persistentDataPath =
+        overrides.persistentDataPath.value_or(directories.dataPath / "persistent");
+    directories.streamingAssetsPath =
+        overrides.streamingAssetsPath.value_or(DefaultStreamingAssetsPath(executableDirectory));
+    return directories;
+}
+
+std::filesystem::path ExecutableDirectory() {
+    std::error_code error;
+    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : executable.parent_path();
+}
+
+bool CreateWritableDirectories(const AppDirectories& directories) {
+    std::error_code error;
+    std::filesystem::create_directories(directories.dataPath, error);
+    if (error) {
+        return false;
+    }
+    std::filesystem::create_directories(directories.persistentDataPath, error);
+    return !error;
+}
+
+void ApplyAppDirectories(const AppDirectories& directories, Application& application) {
+    application.SetPersistentDataPath(directories.persistentDataPath);
+    application.SetStreamingAssetsPath(directories.streamingAssetsPath);
+}
+
+} // namespace Engine

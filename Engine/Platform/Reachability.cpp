@@ -1,0 +1,50 @@
+#include "Engine/Platform/Reachability.h"
+
+#include <algorithm>
+#include <ifaddrs.h>
+#include <map>
+#include <net/if.h>
+#include <sys/socket.h>
+
+namespace Engine {
+
+NetworkReachability ReachabilityOf(const std::vector<NetworkInterfaceState>& interfaces) {
+    const bool reachable = std::any_of(interfaces.begin(), interfaces.end(), [](const auto& state) {
+        return state.up && !state.loopback && state.hasAddress;
+    });
+    return reachable ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+}
+
+std::vector<NetworkInterfaceState> ReadNetworkInterfaces() {
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) {
+        return {};
+    }
+    // getifaddrs lists an interface once per address (and once for its link layer): merge by name.
+    std::map<std::string, NetworkInterfaceState> byName;
+    for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {
+        auto& state = byName[entry->ifa_name];
+        state.name = entry->ifa_name;
+        state.up = state.up || (entry->ifa_flags & IFF_UP) != 0;
+        state.loopback = state.loopback || (entry->ifa_flags & IFF_LOOPBACK) != 0;
+        const int family = entry->ifa_addr != nullptr ? entry->ifa_addr->sa_family : AF_UNSPEC;
+        state.hasAddress = state.hasAddress || family == AF_INET || family == AF_INET6;
+    }
+    freeifaddrs(list);
+    std::vector<NetworkInterfaceState> interfaces;
+    interfaces.reserve(byName.size());
+    for (auto& [name, state] : byName) {
+        interfaces.push_back(std::move(state));
+    }
+    return interfaces;
+}
+
+NetworkReachability Reachability::Current() const {
+    return offline_ ? NetworkReachability::NotReachable : ReachabilityOf(ReadNetworkInterfaces());
+}
+
+void Reachability::Attach(Application& application) const {
+    application.SetReachabilityProbe([this] { return Current(); });
+}
+
+} // namespace Engine

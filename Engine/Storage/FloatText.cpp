@@ -1,0 +1,38 @@
+#include "Engine/Storage/FloatText.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace Engine {
+
+double FloatToStoredDouble(float value) {
+    if (!std::isfinite(value)) {
+        return static_cast<double>(value);
+    }
+    std::array<char, 32> text{};
+    const auto written = std::to_chars(text.data(), text.data() + text.size(), value);
+    double result = 0.0;
+    std::from_chars(text.data(), written.ptr, result);
+    return result;
+}
+
+float FloatFromStoredDouble(double stored) {
+    const float nearest = static_cast<float>(stored);
+    if (!std::isfinite(nearest) || FloatToStoredDouble(nearest) == stored) {
+        return nearest;
+    }
+    // Decimal to double to float rounds twice; when the text sat next to a midpoint between two
+    // floats the second rounding can pick the neighbour of the float that was written.
+    for (const float direction :
+         {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()}) {
+        const float neighbour = std::nextafter(nearest, direction);
+        if (FloatToStoredDouble(neighbour) == stored) {
+            return neighbour;
+        }
+    }
+    return nearest;
+}
+
+} // namespace Engine

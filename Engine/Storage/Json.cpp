@@ -1,0 +1,21 @@
+#include "Engine/Storage/Json.h"
+
+namespace Engine {
+
+ReadResult ReadResult::Failure(const ContentError& error) {
+    return {false, error.path(), error.what()};
+}
+
+std::string DumpJson(const nlohmann::ordered_json& json) {
+    return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+nlohmann::ordered_json ParseJson(std::string_view text) {
+    try {
+        return nlohmann::ordered_json::parse(text);
+    } catch (const nlohmann::ordered_json::parse_error& error) {
+        throw ContentError("", std::string("invalid JSON: ") + error.what());
+    }
+}
+
+} // namespace Engine

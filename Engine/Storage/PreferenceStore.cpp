@@ -1,0 +1,192 @@
+#include "Engine/Storage/PreferenceStore.h"
+
+#include <fmt/format.h>
+#include <system_error>
+
+namespace Engine {
+namespace {
+
+std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
+    std::filesystem::path result = path;
+    result += suffix;
+    return result;
+}
+
+} // namespace
+
+PreferenceStore::PreferenceStore(StorageLog log) : log_(std::move(log)) {}
+
+PreferenceStore::PreferenceStore(const std::filesystem::path& directory, StorageLog log,
+                                 PreferenceStoreOptions options)
+    : log_(std::move(log)), filePath_(directory / options.fileName) {
+    OpenFile(options);
+}
+
+PreferenceStore PreferenceStore::InMemory(StorageLog log) {
+    PreferenceStore store(std::move(log));
+    store.memoryByRequest_ = true;
+    return store;
+}
+
+std::int32_t PreferenceStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
+    const auto found = values_.find(key);
+    if (found == values_.end()) {
+        return defaultValue;
+    }
+    const auto* value = std::get_if<std::int32_t>(&found->second);
+    return value != nullptr ? *value : defaultValue;
+}
+
+void PreferenceStore::SetInt(std::string_view key, std::int32_t value) {
+    Set(key, value);
+}
+
+std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    const auto found = values_.find(key);
+    if (found == values_.end()) {
+        return std::string(defaultValue);
+    }
+    const auto* value = std::get_if<std::string>(&found->second);
+    return value != nullptr ? *value : std::string(defaultValue);
+}
+
+void PreferenceStore::SetString(std::string_view key, std::string value) {
+    Set(key, std::move(value));
+}
+
+bool PreferenceStore::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
+
+void PreferenceStore::DeleteKey(std::string_view key) {
+    const auto found = values_.find(key);
+    if (found != values_.end()) {
+        values_.erase(found);
+    }
+    pending_.insert_or_assign(std::string(key), std::nullopt);
+}
+
+void PreferenceStore::DeleteAll() {
+    values_.clear();
+    pending_.clear();
+    clearAll_ = true;
+}
+
+bool PreferenceStore::Save() {
+    if (!hasUnsavedChanges()) {
+        return true;
+    }
+    if (!file_) {
+        if (memoryByRequest_) {
+            pending_.clear();
+            clearAll_ = false;
+            return true;
+        }
+        if (!warnedMemoryOnly_) {
+            WriteStorageLog(
+                log_, StorageLogLevel::Warning,
+                "Preferences: no usable file; changes are kept in memory only and are lost at exit");
+            warnedMemoryOnly_ = true;
+        }
+        return false;
+    }
+    try {
+        file_->Commit(clearAll_, pending_);
+    } catch (const std::exception& error) {
+        WriteStorageLog(log_, StorageLogLevel::Error,
+                        fmt::format("Preferences: save failed: {}", error.what()));
+        return false;
+    }
+    pending_.clear();
+    clearAll_ = false;
+    return true;
+}
+
+void PreferenceStore::Set(std::string_view key, PreferenceValue value) {
+    values_.insert_or_assign(std::string(key), value);
+    pending_.insert_or_assign(std::string(key), std::move(value));
+}
+
+void PreferenceStore::OpenFile(const PreferenceStoreOptions& options) {
+    std::error_code ignored;
+    std::filesystem::create_directories(filePath_.parent_path(), ignored);
+
+    try {
+        Open(options.busyTimeout);
+        return;
+    } catch (const std::exception& error) {
+        file_.reset();
+        values_.clear();
+        const auto* sqliteError = dynamic_cast<const SqliteError*>(&error);
+        if (sqliteError == nullptr || !sqliteError->IsCorruption()) {
+            WriteStorageLog(log_, StorageLogLevel::Error,
+                            fmt::format("Preferences: cannot open {}: {}; keeping preferences in memory only",
+                                        filePath_.string(), error.what()));
+            return;
+        }
+        WriteStorageLog(log_, StorageLogLevel::Error,
+                        fmt::format("Preferences: {} is damaged: {}", filePath_.string(), error.what()));
+    }
+
+    const std::optional<std::filesystem::path> aside = SetAside();
+    if (!aside) {
+        WriteStorageLog(log_, StorageLogLevel::Error,
+                        fmt::format("Preferences: cannot move {} aside; keeping preferences in memory only",
+                                    filePath_.string()));
+        return;
+    }
+    try {
+        Open(options.busyTimeout);
+        WriteStorageLog(
+            log_, StorageLogLevel::Warning,
+            fmt::format("Preferences: kept the damaged file as {} and started a new one", aside->string()));
+    } catch (const std::exception& error) {
+        file_.reset();
+        values_.clear();
+        WriteStorageLog(log_, StorageLogLevel::Error,
+                        fmt::format("Preferences: cannot create {}: {}; keeping preferences in memory only",
+                                    filePath_.string(), error.what()));
+    }
+}
+
+void PreferenceStore::Open(std::chrono::milliseconds busyTimeout) {
+    file_.emplace(PreferenceFile::Open(filePath_, busyTimeout, values_, log_));
+    if (file_->IsReadOnly()) {
+        // The stored values are still worth having; only saving is impossible.
+        file_.reset();
+        WriteStorageLog(
+            log_, StorageLogLevel::Error,
+            fmt::format("Preferences: {} is read-only; changes are kept in memory only", filePath_.string()));
+    }
+}
+
+std::optional<std::filesystem::path> PreferenceStore::SetAside() {
+    // The database and its write-ahead log move together under a fresh name, so the pair can still be
+    // opened (and perhaps salvaged) later.
+    std::error_code error;
+    for (int attempt = 1; attempt < 1000; ++attempt) {
+        const std::filesystem::path aside = WithSuffix(filePath_, fmt::format(".corrupt-{}", attempt));
+        if (std::filesystem::exists(aside, error)) {
+            continue;
+        }
+        if (std::filesystem::exists(filePath_, error)) {
+            std::filesystem::rename(filePath_, aside, error);
+            if (error) {
+                return std::nullopt;
+            }
+        }
+        for (const char* companion : {"-wal", "-shm"}) {
+            const std::filesystem::path from = WithSuffix(filePath_, companion);
+            if (std::filesystem::exists(from, error)) {
+                std::filesystem::rename(from, WithSuffix(aside, companion), error);
+                if (error) {
+                    return std::nullopt;
+                }
+            }
+        }
+        return aside;
+    }
+    return std::nullopt;
+}
+
+} // namespace Engine

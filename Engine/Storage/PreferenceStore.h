@@ -1,0 +1,82 @@
+#pragma once
+
+#include "Engine/Storage/PreferenceFile.h"
+#include "Engine/Storage/PreferenceValues.h"
+#include "Engine/Storage/StorageLog.h"
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+struct PreferenceStoreOptions {
+    std::string fileName = "preferences.db";
+    // How long a save waits for another connection's lock before it reports failure.
+    std::chrono::milliseconds busyTimeout{500};
+};
+
+// The device's key-value preference store. Reads and writes work on memory; Save() makes every change
+// since the previous save durable at once, in one transaction. Nothing here throws or crashes on a bad
+// disk: a file that cannot be used leaves the store working in memory, and failures are logged and
+// reported by Save(). Main thread only.
+class PreferenceStore {
+public:
+    // Opens (or creates) the store file in `directory`, the application's data directory. A damaged
+    // file is renamed aside (never deleted) and a fresh one started; when no file can be used at all
+    // the store keeps its values in memory only.
+    explicit PreferenceStore(const std::filesystem::path& directory, StorageLog log = {},
+                             PreferenceStoreOptions options = {});
+    // A store that never touches the disk, for tools and tests; its Save() always succeeds.
+    static PreferenceStore InMemory(StorageLog log = {});
+
+    PreferenceStore(PreferenceStore&&) noexcept = default;
+    PreferenceStore& operator=(PreferenceStore&&) noexcept = default;
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+    ~PreferenceStore() = default;
+
+    // The int under `key`, or `defaultValue` when the key is absent or holds a text.
+    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
+    void SetInt(std::string_view key, std::int32_t value);
+    // The text under `key`, or `defaultValue` when the key is absent or holds an int.
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    void SetString(std::string_view key, std::string value);
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Writes every change since the last successful save in one transaction. True when they are on
+    // disk (or there was nothing to write); false when they are not, in which case they stay pending
+    // and the next Save() tries again. After a fallback to memory it returns false.
+    bool Save();
+
+    // Whether the store has a file behind it; false after a fallback to memory.
+    bool persistent() const { return file_.has_value(); }
+    bool hasUnsavedChanges() const { return clearAll_ || !pending_.empty(); }
+    // Where the store keeps (or tried to keep) its file; empty for an in-memory store.
+    const std::filesystem::path& filePath() const { return filePath_; }
+
+private:
+    explicit PreferenceStore(StorageLog log);
+
+    void OpenFile(const PreferenceStoreOptions& options);
+    void Open(std::chrono::milliseconds busyTimeout);
+    // Renames the damaged file (and its log) to a free name; returns that name, or none on failure.
+    std::optional<std::filesystem::path> SetAside();
+    void Set(std::string_view key, PreferenceValue value);
+
+    StorageLog log_;
+    std::filesystem::path filePath_;
+    std::optional<PreferenceFile> file_;
+    PreferenceMap values_;
+    PreferenceChanges pending_;
+    bool clearAll_ = false;
+    bool memoryByRequest_ = false;
+    bool warnedMemoryOnly_ = false;
+};
+
+} // namespace Engine

@@ -1,0 +1,119 @@
+#include "Engine/Platform/SdlHost.h"
+#include "Tests/Engine/Platform/XvfbServer.h"
+
+#include <chrono>
+#include <epoxy/gl.h>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace Engine {
+namespace {
+
+class SdlHostWindow : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(xvfb_.running()) << xvfb_.error(); }
+
+    std::unique_ptr<Host> OpenWindow(std::optional<PixelSize> size) {
+        HostConfig config;
+        config.title = title_;
+        config.windowSize = size;
+        return CreateSdlHost(config);
+    }
+
+    // Pumps events (presenting frames) until `done` accepts one, or two seconds pass.
+    static bool PumpUntil(Host& host, const std::function<bool(const PlatformEvent&)>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        std::vector<PlatformEvent> events;
+        while (std::chrono::steady_clock::now() < deadline) {
+            events.clear();
+            host.PollEvents(events);
+            for (const auto& event : events) {
+                if (done(event)) {
+                    return true;
+                }
+            }
+            host.SwapBuffers();
+            host.WaitForNextFrame(100);
+        }
+        return false;
+    }
+
+    Testing::XvfbServer xvfb_;
+    std::string title_ = "tarnwick-sdl-host-test";
+};
+
+TEST_F(SdlHostWindow, OpensAWindowWithACurrentGlCoreContext) {
+    auto host = OpenWindow(PixelSize{300, 600});
+    EXPECT_TRUE(host->hasWindow());
+    EXPECT_EQ(host->windowSize(), (PixelSize{300, 600}));
+    EXPECT_EQ(host->drawableSize(), (PixelSize{300, 600}));
+    EXPECT_GE(epoxy_gl_version(), 33);
+    GLint alphaBits = 0;
+    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_BACK_LEFT,
+                                          GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alphaBits);
+    EXPECT_EQ(alphaBits, 8);
+    EXPECT_GT(host->displayRefreshRate().value(), 0.0);
+}
+
+TEST_F(SdlHostWindow, DefaultWindowFitsThePhoneIntoTheDesktop) {
+    auto host = OpenWindow(std::nullopt);
+    const PixelSize size = host->windowSize();
+    EXPECT_LE(size.height, 1024);
+    EXPECT_GT(size.height, 800);
+    EXPECT_NEAR(static_cast<double>(size.width) / size.height, 1080.0 / 2400.0, 0.01);
+}
+
+TEST_F(SdlHostWindow, MousePressAndReleaseArriveAtTheWindowPoint) {
+    auto host = OpenWindow(PixelSize{300, 600});
+    ASSERT_TRUE(Testing::XdotoolMouse(title_, 30, 40, true));
+    WindowPointerEvent down{};
+    ASSERT_TRUE(PumpUntil(*host, [&down](const PlatformEvent& event) {
+        const auto* pointer = std::get_if<WindowPointerEvent>(&event);
+        if (pointer != nullptr && pointer->phase == PointerPhase::Down) {
+            down = *pointer;
+            return true;
+        }
+        return false;
+    }));
+    EXPECT_EQ(down.pointerId, kMouseLeftPointerId);
+    EXPECT_FLOAT_EQ(down.windowPosition.x, 30.5f);
+    EXPECT_FLOAT_EQ(down.windowPosition.y, 40.5f);
+
+    ASSERT_TRUE(Testing::XdotoolMouse(title_, 50, 60, false));
+    std::vector<WindowPointerEvent> after;
+    ASSERT_TRUE(PumpUntil(*host, [&after](const PlatformEvent& event) {
+        if (const auto* pointer = std::get_if<WindowPointerEvent>(&event)) {
+            after.push_back(*pointer);
+            return pointer->phase == PointerPhase::Up;
+        }
+        return false;
+    }));
+    // The drag to the release point shows as a move of the held button, then the release.
+    ASSERT_GE(after.size(), 2u);
+    EXPECT_EQ(after.front().phase, PointerPhase::Move);
+    EXPECT_EQ(after.back().pointerId, kMouseLeftPointerId);
+    EXPECT_FLOAT_EQ(after.back().windowPosition.x, 50.5f);
+    EXPECT_FLOAT_EQ(after.back().windowPosition.y, 60.5f);
+}
+
+TEST_F(SdlHostWindow, EngineKeysArriveAsKeyEvents) {
+    auto host = OpenWindow(PixelSize{200, 200});
+    for (const auto& [name, key] : {std::pair{"Escape", Key::Escape}, {"F11", Key::F11}, {"r", Key::R}}) {
+        ASSERT_TRUE(Testing::XdotoolKey(title_, name));
+        EXPECT_TRUE(PumpUntil(*host, [key = key](const PlatformEvent& event) {
+            const auto* pressed = std::get_if<KeyEvent>(&event);
+            return pressed != nullptr && pressed->key == key && pressed->pressed;
+        })) << name;
+    }
+}
+
+TEST_F(SdlHostWindow, FullScreenToggles) {
+    auto host = OpenWindow(PixelSize{200, 400});
+    host->SetFullScreen(true);
+    EXPECT_TRUE(host->fullScreen());
+    host->SetFullScreen(false);
+    EXPECT_FALSE(host->fullScreen());
+}
+
+} // namespace
+} // namespace Engine

@@ -11,7 +11,7 @@ find_package(glm REQUIRED)
 find_package(SDL2 REQUIRED)
 find_package(OpenAL REQUIRED)
 find_package(Bullet REQUIRED) # CMake's FindBullet: BULLET_INCLUDE_DIRS, BULLET_LIBRARIES
-find_package(CLI11 QUIET)
+find_package(CLI11 REQUIRED) # CLI11::CLI11
 pkg_check_modules(epoxy REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(stb REQUIRED IMPORTED_TARGET stb)
 pkg_check_modules(imgui REQUIRED IMPORTED_TARGET imgui)

@@ -1,0 +1,20 @@
+#include "App/CommandLine.h"
+#include "Engine/Runtime/Runtime.h"
+
+#include <exception>
+#include <iostream>
+
+int main(int argc, char** argv) {
+    CommandLine commandLine = ParseCommandLine(argc, argv);
+    if (commandLine.message) {
+        (commandLine.exitCode == 0 ? std::cout : std::cerr) << *commandLine.message << "\n";
+        return commandLine.exitCode;
+    }
+    try {
+        Engine::Runtime runtime(std::move(commandLine.runtime));
+        return runtime.Run();
+    } catch (const std::exception& error) {
+        std::cerr << "tarnwick: " << error.what() << "\n";
+        return 1;
+    }
+}

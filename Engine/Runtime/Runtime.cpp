@@ -1,0 +1,165 @@
+#include "Engine/Runtime/Runtime.h"
+
+#include "Engine/Platform/DeviceProfile.h"
+#include "Engine/Platform/HeadlessHost.h"
+#include "Engine/Platform/Reachability.h"
+#include "Engine/Platform/Screen.h"
+#include "Engine/Platform/SystemLanguage.h"
+#include "Engine/Storage/PreferenceStore.h"
+
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+#include <stdexcept>
+
+namespace Engine {
+
+namespace {
+DeviceProfile DeviceFrom(const RuntimeOptions& options) {
+    if (!options.device) {
+        return {};
+    }
+    auto parsed = ParseDeviceProfile(*options.device);
+    if (!parsed) {
+        throw std::invalid_argument("--device expects WxH@DPI, e.g. 1080x2400@400, not \"" + *options.device +
+                                    "\"");
+    }
+    return *parsed;
+}
+
+HostConfig HostConfigFrom(const RuntimeOptions& options) {
+    HostConfig config;
+    config.device = DeviceFrom(options);
+    config.fixedDeltaTime = options.deltaTime;
+    if (options.window) {
+        config.windowSize = ParsePixelSize(*options.window);
+        if (!config.windowSize) {
+            throw std::invalid_argument("--window expects WxH, e.g. 540x1200, not \"" + *options.window +
+                                        "\"");
+        }
+    }
+    return config;
+}
+
+StorageLog StorageLogTo(Log& log) {
+    return [&log](StorageLogLevel level, const std::string& message) {
+        switch (level) {
+        case StorageLogLevel::Info:
+            log.Info(message);
+            break;
+        case StorageLogLevel::Warning:
+            log.Warning(message);
+            break;
+        case StorageLogLevel::Error:
+            log.Error(message);
+            break;
+        }
+    };
+}
+} // namespace
+
+Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
+    if (options_.deltaTime <= 0.0) {
+        throw std::invalid_argument("the frame time must be positive");
+    }
+    AppDirectoryOverrides overrides;
+    overrides.dataPath = options_.dataDirectory;
+    overrides.streamingAssetsPath = options_.contentDirectory;
+    directories_ = ResolveAppDirectories(overrides, ProcessEnvironment(), ExecutableDirectory());
+    if (!CreateWritableDirectories(directories_)) {
+        throw std::runtime_error("cannot create the data directory " + directories_.dataPath.string());
+    }
+    const HostConfig hostConfig = HostConfigFrom(options_);
+    host_ = std::make_unique<HeadlessHost>(hostConfig);
+    InstallLog();
+    InstallServices();
+}
+
+Runtime::~Runtime() {
+    // The scene's teardown may still log and use services; the host goes last.
+    scene_.reset();
+    host_.reset();
+}
+
+void Runtime::InstallLog() {
+    std::vector<spdlog::sink_ptr> sinks;
+    sinks.push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>(
+        (directories_.dataPath / "tarnwick.log").string()));
+    if (options_.logToConsole) {
+        sinks.push_back(std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+    }
+    auto logger = std::make_shared<spdlog::logger>("tarnwick", sinks.begin(), sinks.end());
+    logger->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
+    logger->flush_on(spdlog::level::warn);
+    scene_ = std::make_unique<Scene>(std::move(logger));
+}
+
+void Runtime::InstallServices() {
+    Scene& scene = *scene_;
+    if (options_.seed) {
+        scene.random().InitState(*options_.seed);
+    }
+    Application& application = scene.application();
+    ApplyAppDirectories(directories_, application);
+    const auto language = options_.language ? ParseLanguageOverride(*options_.language) : std::nullopt;
+    if (options_.language && !language) {
+        throw std::invalid_argument("--lang expects a language such as en, ja or zh, not \"" +
+                                    *options_.language + "\"");
+    }
+    application.SetSystemLanguage(language ? *language : DetectSystemLanguage(ProcessEnvironment()));
+    auto reachability = std::make_unique<Reachability>();
+    reachability->SetOffline(options_.offline);
+    reachability->Attach(application);
+    scene.AddService(std::move(reachability));
+
+    screen_ = &scene.AddService(std::make_unique<Screen>(DeviceFrom(options_)));
+    screen_->SetRefreshRate(host_->displayRefreshRate());
+    screen_->SetWindowSize(host_->windowSize());
+
+    preferences_ = &scene.AddService(
+        std::make_unique<PreferenceStore>(directories_.dataPath, StorageLogTo(scene.log())));
+}
+
+void Runtime::HandleEvents() {
+    events_.clear();
+    host_->PollEvents(events_);
+    for (const PlatformEvent& event : events_) {
+        if (std::holds_alternative<QuitEvent>(event)) {
+            scene_->application().Quit();
+        } else if (const auto* key = std::get_if<KeyEvent>(&event);
+                   key != nullptr && key->pressed && !key->repeat) {
+            if (key->key == Key::Escape) {
+                scene_->application().Quit();
+            } else if (key->key == Key::F11) {
+                host_->SetFullScreen(!host_->fullScreen());
+            }
+        } else if (const auto* changed = std::get_if<WindowChangedEvent>(&event)) {
+            screen_->SetWindowSize(changed->windowSize);
+            screen_->SetFullScreen(changed->fullScreen);
+        }
+    }
+}
+
+void Runtime::Frame() {
+    HandleEvents();
+    const double frameSeconds = host_->BeginFrame();
+    scene_->time().SetRealtimeSinceStartup(host_->realtimeSinceStartup());
+    scene_->Frame(frameSeconds);
+    ++framesRun_;
+    host_->SwapBuffers();
+    // A headless run never waits: it runs as fast as the machine allows.
+    host_->WaitForNextFrame(options_.headless ? 0 : scene_->application().targetFrameRate());
+}
+
+bool Runtime::finished() const {
+    return scene_->application().quitRequested() || (options_.frames && framesRun_ >= *options_.frames);
+}
+
+int Runtime::Run() {
+    while (!finished()) {
+        Frame();
+    }
+    return 0;
+}
+
+} // namespace Engine

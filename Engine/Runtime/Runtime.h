@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Engine/Core/Scene.h"
+#include "Engine/Platform/AppDirectories.h"
+#include "Engine/Platform/Host.h"
+#include "Engine/Platform/PlatformEvent.h"
+#include "Engine/Runtime/RuntimeOptions.h"
+
+#include <memory>
+#include <vector>
+
+namespace Engine {
+
+class PreferenceStore;
+class Screen;
+
+// The engine put together: a host (headless or a window), the scene with every engine service
+// installed, and the frame loop. The executable and the tests create one and put the game in it.
+class Runtime {
+public:
+    explicit Runtime(RuntimeOptions options);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    Scene& scene() { return *scene_; }
+    Host& host() { return *host_; }
+    Screen& screen() { return *screen_; }
+    PreferenceStore& preferences() { return *preferences_; }
+    const AppDirectories& directories() const { return directories_; }
+    const RuntimeOptions& options() const { return options_; }
+    std::int64_t framesRun() const { return framesRun_; }
+
+    // One frame: platform events, the scene's frame, present, frame limiter.
+    void Frame();
+    // Frames until the application quits or the frame limit is reached; returns the exit code.
+    int Run();
+    bool finished() const;
+
+private:
+    void InstallLog();
+    void InstallServices();
+    void HandleEvents();
+
+    RuntimeOptions options_;
+    AppDirectories directories_;
+    std::unique_ptr<Host> host_;
+    std::unique_ptr<Scene> scene_;
+    Screen* screen_ = nullptr;
+    PreferenceStore* preferences_ = nullptr;
+    std::vector<PlatformEvent> events_;
+    std::int64_t framesRun_ = 0;
+};
+
+} // namespace Engine

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace Engine {
+
+// How a run of the engine is set up; the executable fills it from its command line.
+struct RuntimeOptions {
+    // No window and no audio device; frames run back to back with a fixed frame time.
+    bool headless = false;
+    // The fixed frame time of a headless run, seconds.
+    double deltaTime = 1.0 / 60.0;
+    // Stop after this many frames; none runs until quit.
+    std::optional<std::int64_t> frames;
+    // Preferences, logs and other data go here; none uses the user's XDG data directory.
+    std::optional<std::filesystem::path> dataDirectory;
+    // The content root; none uses the installed or source-tree Content/.
+    std::optional<std::filesystem::path> contentDirectory;
+    // "WxH@DPI" of the phone screen shown, and "WxH" of the desktop window.
+    std::optional<std::string> device;
+    std::optional<std::string> window;
+    bool offline = false;
+    std::optional<std::string> language;
+    // A PNG of the frame numbered `screenshotFrame` (1 = the first frame).
+    std::optional<std::filesystem::path> screenshot;
+    std::int64_t screenshotFrame = 1;
+    // Seed of the scene's random numbers; none draws one.
+    std::optional<std::uint32_t> seed;
+    // Log lines also go to standard error.
+    bool logToConsole = true;
+};
+
+} // namespace Engine

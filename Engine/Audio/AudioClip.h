@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Engine/Audio/AudioPcm.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class AudioDevice;
+
+// A sound held in memory as 16-bit PCM, shared by the sources that play it.
+//
+// The OpenAL buffer is made on the main thread the first time the clip meets a device (when a
+// load request completes for an output, or at the first play), and deleted with the clip. Decoding
+// may run anywhere; a clip itself is created, played and destroyed on the main thread.
+class AudioClip {
+public:
+    // Throws std::invalid_argument unless `pcm` has 1 or 2 channels, a positive frequency and whole frames.
+    AudioClip(std::string name, AudioPcm pcm);
+    ~AudioClip();
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
+
+    static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<std::int16_t> samples,
+                                                  std::int32_t channels, std::int32_t frequency);
+    // Reads and decodes a WAV or Ogg Vorbis file at once; throws AudioDecodeError. The name
+    // defaults to the path.
+    static std::shared_ptr<AudioClip> Load(const std::filesystem::path& path, std::string name = {});
+
+    const std::string& name() const { return name_; }
+    // Length in seconds.
+    float length() const;
+    // Sample frames (one sample per channel each).
+    std::int32_t samples() const;
+    std::int32_t frequency() const { return pcm_.frequency; }
+    std::int32_t channels() const { return pcm_.channels; }
+    std::span<const std::int16_t> data() const { return pcm_.samples; }
+
+    // The clip's buffer on `device`, uploaded on first use; 0 when the device has no room. Main thread.
+    std::uint32_t BufferOn(const std::shared_ptr<AudioDevice>& device) const;
+
+private:
+    struct Upload {
+        std::weak_ptr<AudioDevice> device;
+        std::uint32_t buffer = 0;
+    };
+
+    std::string name_;
+    AudioPcm pcm_;
+    mutable std::vector<Upload> uploads_; // one per device the clip has played on
+};
+
+} // namespace Engine

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace Engine {
+
+// One open OpenAL device with its single context, and every AL source and buffer made on it.
+//
+// Sources and buffers are handed out by name and deleted here, so closing the device never leaves
+// AL objects behind; holders keep a weak_ptr to the device and stop touching their names once it
+// has gone. Every call makes the device's context current first, so several devices may coexist
+// (tests open one loopback device each). Main thread only, except `Render`.
+class AudioDevice {
+public:
+    // A playback device by name (empty: the default one); null when it cannot be opened.
+    static std::shared_ptr<AudioDevice> OpenPlayback(const std::string& name, std::vector<ALCint> attributes,
+                                                     std::string& error);
+    // A loopback device rendering float samples; `attributes` must name channels, type and rate.
+    static std::shared_ptr<AudioDevice> OpenLoopback(std::vector<ALCint> attributes, std::string& error);
+
+    ~AudioDevice();
+    AudioDevice(const AudioDevice&) = delete;
+    AudioDevice& operator=(const AudioDevice&) = delete;
+
+    void MakeCurrent() const;
+
+    ALuint CreateSource(); // 0 when the device has no more sources
+    void DeleteSource(ALuint source);
+    ALuint CreateBuffer(); // 0 on failure
+    void DeleteBuffer(ALuint buffer);
+    void StopAllSources();
+
+    // Re-initialises the output with the given attributes, keeping sources and buffers.
+    bool Reset();
+    // Mixes `frames` sample frames into `out` (loopback devices only). Safe from a mixer thread.
+    void Render(float* out, std::int32_t frames);
+
+    bool isLoopback() const { return loopback_; }
+    std::int32_t sampleRate() const;
+    std::string name() const;
+
+private:
+    AudioDevice(ALCdevice* device, bool loopback, std::vector<ALCint> attributes);
+    bool CreateContext(std::string& error);
+
+    ALCdevice* device_;
+    ALCcontext* context_ = nullptr;
+    bool loopback_;
+    std::vector<ALCint> attributes_; // zero-terminated
+    LPALCRESETDEVICESOFT resetDevice_ = nullptr;
+    LPALCRENDERSAMPLESSOFT renderSamples_ = nullptr;
+    std::unordered_set<ALuint> sources_;
+    std::unordered_set<ALuint> buffers_;
+    std::mutex mixMutex_; // a reset must not run inside a render
+};
+
+} // namespace Engine

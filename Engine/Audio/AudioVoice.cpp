@@ -1,0 +1,166 @@
+#include "Engine/Audio/AudioVoice.h"
+
+#include "Engine/Audio/AlCoordinates.h"
+#include "Engine/Audio/AudioClip.h"
+#include "Engine/Audio/AudioDevice.h"
+
+#include <utility>
+
+namespace Engine {
+
+AudioVoice::AudioVoice(const std::shared_ptr<AudioDevice>& device) : device_(device) {
+    if (device != nullptr) {
+        source_ = device->CreateSource();
+    }
+}
+
+AudioVoice::~AudioVoice() {
+    Release();
+}
+
+AudioVoice::AudioVoice(AudioVoice&& other) noexcept
+    : device_(std::move(other.device_)), source_(std::exchange(other.source_, 0)) {}
+
+AudioVoice& AudioVoice::operator=(AudioVoice&& other) noexcept {
+    if (this != &other) {
+        Release();
+        device_ = std::move(other.device_);
+        source_ = std::exchange(other.source_, 0);
+    }
+    return *this;
+}
+
+void AudioVoice::Release() {
+    if (source_ == 0) {
+        return;
+    }
+    if (auto device = device_.lock()) {
+        device->DeleteSource(source_);
+    }
+    source_ = 0;
+}
+
+bool AudioVoice::valid() const {
+    return source_ != 0 && !device_.expired();
+}
+
+bool AudioVoice::Bind() const {
+    if (source_ == 0) {
+        return false;
+    }
+    auto device = device_.lock();
+    if (device == nullptr) {
+        return false;
+    }
+    device->MakeCurrent();
+    return true;
+}
+
+void AudioVoice::SetClip(const AudioClip* clip) {
+    if (!Bind()) {
+        return;
+    }
+    alSourceStop(source_);
+    ALuint buffer = 0;
+    if (clip != nullptr) {
+        buffer = clip->BufferOn(device_.lock());
+    }
+    alSourcei(source_, AL_BUFFER, static_cast<ALint>(buffer));
+}
+
+void AudioVoice::SetGain(float gain) {
+    if (Bind()) {
+        alSourcef(source_, AL_GAIN, gain);
+    }
+}
+
+void AudioVoice::SetPitch(float pitch) {
+    if (Bind()) {
+        alSourcef(source_, AL_PITCH, pitch);
+    }
+}
+
+void AudioVoice::SetLooping(bool looping) {
+    if (Bind()) {
+        alSourcei(source_, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
+    }
+}
+
+void AudioVoice::SetPositional(bool positional) {
+    if (!Bind()) {
+        return;
+    }
+    alSourcei(source_, AL_SOURCE_RELATIVE, positional ? AL_FALSE : AL_TRUE);
+    alSourcef(source_, AL_ROLLOFF_FACTOR, positional ? 1.0f : 0.0f);
+    // Stereo clips keep their left and right in 2D instead of being placed around the listener.
+    alSourcei(source_, AL_DIRECT_CHANNELS_SOFT, positional ? AL_FALSE : AL_TRUE);
+    if (!positional) {
+        alSource3f(source_, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    }
+}
+
+void AudioVoice::SetPosition(const glm::vec3& position) {
+    if (Bind()) {
+        const glm::vec3 at = ToOpenAl(position);
+        alSource3f(source_, AL_POSITION, at.x, at.y, at.z);
+    }
+}
+
+void AudioVoice::Play() {
+    if (Bind()) {
+        alSourcePlay(source_);
+    }
+}
+
+void AudioVoice::Pause() {
+    if (Bind()) {
+        alSourcePause(source_);
+    }
+}
+
+void AudioVoice::Stop() {
+    if (Bind()) {
+        alSourceStop(source_);
+    }
+}
+
+void AudioVoice::Rewind() {
+    if (Bind()) {
+        alSourceRewind(source_);
+    }
+}
+
+AudioVoice::State AudioVoice::state() const {
+    if (!Bind()) {
+        return State::Stopped;
+    }
+    ALint state = AL_STOPPED;
+    alGetSourcei(source_, AL_SOURCE_STATE, &state);
+    switch (state) {
+    case AL_INITIAL:
+        return State::Initial;
+    case AL_PLAYING:
+        return State::Playing;
+    case AL_PAUSED:
+        return State::Paused;
+    default:
+        return State::Stopped;
+    }
+}
+
+float AudioVoice::offset() const {
+    if (!Bind()) {
+        return 0.0f;
+    }
+    ALfloat seconds = 0.0f;
+    alGetSourcef(source_, AL_SEC_OFFSET, &seconds);
+    return seconds;
+}
+
+void AudioVoice::SetOffset(float seconds) {
+    if (Bind()) {
+        alSourcef(source_, AL_SEC_OFFSET, seconds);
+    }
+}
+
+} // namespace Engine

@@ -48,7 +48,7 @@ void AudioSource::Place(AudioVoice& voice) {
     }
 }
 
-void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
+void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
     if (clip == clip_) {
         return;
     }
@@ -122,7 +122,7 @@ void AudioSource::Play() {
     voice->Play();
 }
 
-void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale) {
+void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale) {
     if (clip == nullptr) {
         return;
     }
@@ -132,7 +132,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
     }
     DropFinishedOneShots();
     if (oneShots_.size() >= kMaxOneShots) {
-        oneShots_.erase(oneShots_.begin());
+        oneShots_.pop_front();
     }
     OneShot shot{std::move(clip), AudioVoice(device), std::max(volumeScale, 0.0f)};
     if (!shot.voice.valid()) {

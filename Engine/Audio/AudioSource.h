@@ -3,9 +3,9 @@
 #include "Engine/Audio/AudioVoice.h"
 #include "Engine/Core/Behaviour.h"
 
+#include <list>
 #include <memory>
 #include <optional>
-#include <vector>
 
 namespace Engine {
 
@@ -35,9 +35,9 @@ public:
         v("spatialBlend", spatialBlend_);
     }
 
-    const std::shared_ptr<AudioClip>& clip() const { return clip_; }
+    const std::shared_ptr<const AudioClip>& clip() const { return clip_; }
     // A different clip stops the main voice; one-shots go on.
-    void SetClip(std::shared_ptr<AudioClip> clip);
+    void SetClip(std::shared_ptr<const AudioClip> clip);
     // Linear gain, 0 to 1; scales one-shots too.
     float volume() const { return volume_; }
     void SetVolume(float volume);
@@ -54,7 +54,7 @@ public:
     // Plays the clip from the start (or from a position set while stopped); restarts it if playing.
     void Play();
     // Plays `clip` once over whatever else plays, at volume × volumeScale and the current pitch.
-    void PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale = 1.0f);
+    void PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale = 1.0f);
     // Stops the main voice and every one-shot.
     void Stop();
     void Pause();
@@ -73,7 +73,7 @@ public:
 
 private:
     struct OneShot {
-        std::shared_ptr<AudioClip> clip; // before the voice: the voice detaches the buffer first
+        std::shared_ptr<const AudioClip> clip; // before the voice: the voice detaches the buffer first
         AudioVoice voice;
         float volumeScale;
     };
@@ -84,17 +84,17 @@ private:
     void DropFinishedOneShots();
     void ReleaseVoices();
 
-    std::shared_ptr<AudioClip> clip_;
+    std::shared_ptr<const AudioClip> clip_;
     float volume_ = 1.0f;
     float pitch_ = 1.0f;
     bool loop_ = false;
     bool playOnAwake_ = true;
     float spatialBlend_ = 0.0f;
 
-    std::shared_ptr<AudioClip> attached_; // the clip whose buffer the main voice holds
-    std::optional<AudioVoice> voice_;     // after attached_: released first
+    std::shared_ptr<const AudioClip> attached_; // the clip whose buffer the main voice holds
+    std::optional<AudioVoice> voice_;           // after attached_: released first
     float pendingTime_ = 0.0f;
-    std::vector<OneShot> oneShots_;
+    std::list<OneShot> oneShots_; // a list: erasing never moves a clip away from its playing voice
 };
 
 } // namespace Engine

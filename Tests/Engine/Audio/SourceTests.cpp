@@ -127,6 +127,16 @@ TEST(AudioSourcePlayback, OneShotsOverlapAndEndOnTheirOwn) {
     EXPECT_LT(Peak(audio.Render(0.05)), 1e-4);
 }
 
+TEST(AudioSourcePlayback, ABurstOfOneShotsKeepsTheNewestSixteen) {
+    LoopbackScene audio;
+    auto& source = audio.AddSource(nullptr);
+    const auto clip = LoopbackScene::SineClip(440, 0.2);
+    for (int shot = 0; shot < 20; ++shot) {
+        source.PlayOneShot(clip, 0.05f);
+    }
+    EXPECT_NEAR(Peak(Settled(audio.Render(0.1))), 16 * 0.05, 0.01);
+}
+
 TEST(AudioSourcePlayback, StopAndAClipChangeSilenceTheSource) {
     LoopbackScene audio;
     auto& source = audio.AddSource(LoopbackScene::SineClip(440, 1.0));

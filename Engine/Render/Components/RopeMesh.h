@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Engine/Core/Ref.h"
+#include "Engine/Render/Components/Rope.h"
+#include "Engine/Render/Components/SurfaceRenderer.h"
+#include "Engine/Render/Mesh.h"
+
+namespace Engine {
+
+// Builds and draws the mesh of the Rope on the same object: a tube of `radius` with `sides` sides
+// along the chain. Disable it to hide the rope while the simulation goes on.
+class RopeMesh : public SurfaceRenderer {
+public:
+    float radius() const { return radius_; }
+    void SetRadius(float radius) { radius_ = radius; }
+    int sides() const { return sides_; }
+    void SetSides(int sides) { sides_ = sides; }
+    const Mesh& mesh() const { return mesh_; }
+
+    // Rebuilds the tube from the rope's points as they lie now.
+    void Rebuild();
+
+    template <class V>
+    void Fields(V& v) {
+        SurfaceFields(v);
+        v("radius", radius_);
+        v("sides", sides_);
+    }
+
+    void Collect(const CameraView& camera, RenderWorld& world, RenderList& list) override;
+
+private:
+    Ref<Rope> rope_;
+    float radius_ = 0.03f;
+    int sides_ = 6;
+    Mesh mesh_;
+};
+
+} // namespace Engine

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Engine/Core/Behaviour.h"
+#include "Engine/Render/Drawable.h"
+#include "Engine/Render/Material.h"
+
+#include <memory>
+
+namespace Engine {
+
+// What every component that draws a surface has: the enabled flag (off: not drawn), shadow
+// switches, and its material. `sharedMaterial()` is the material it was given, possibly shared with
+// other renderers; `material()` is this renderer's own instance, copied from the shared one on first
+// use, so changing it (a fade, a tint) touches no other renderer.
+class SurfaceRenderer : public Behaviour, public Drawable {
+public:
+    SurfaceRenderer() : sharedMaterial_(std::make_shared<Material>()) {}
+
+    Material& material();
+    Material& sharedMaterial() const { return *sharedMaterial_; }
+    const std::shared_ptr<Material>& sharedMaterialPtr() const { return sharedMaterial_; }
+    // A null material is ignored. Drops this renderer's own instance.
+    void SetSharedMaterial(std::shared_ptr<Material> material);
+    // The material drawn with: the instance once there is one, else the shared one.
+    Material& drawnMaterial() const { return instance_ ? *instance_ : *sharedMaterial_; }
+    bool hasMaterialInstance() const { return static_cast<bool>(instance_); }
+
+    bool castShadows() const { return castShadows_; }
+    void SetCastShadows(bool cast) { castShadows_ = cast; }
+    bool receiveShadows() const { return receiveShadows_; }
+    void SetReceiveShadows(bool receive) { receiveShadows_ = receive; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+protected:
+    template <class V>
+    void SurfaceFields(V& v) {
+        bool isEnabled = enabled();
+        v("enabled", isEnabled);
+        SetEnabled(isEnabled);
+        v("castShadows", castShadows_);
+        v("receiveShadows", receiveShadows_);
+        v("material", *sharedMaterial_);
+    }
+
+private:
+    std::shared_ptr<Material> sharedMaterial_;
+    std::shared_ptr<Material> instance_;
+    bool castShadows_ = true;
+    bool receiveShadows_ = true;
+};
+
+} // namespace Engine

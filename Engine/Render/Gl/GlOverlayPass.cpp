@@ -1,0 +1,107 @@
+#include "Engine/Render/Gl/GlOverlayPass.h"
+
+#include "Engine/Render/Gl/GlShaderSources.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace Engine {
+
+namespace {
+
+struct OverlayVertex {
+    glm::vec2 position;
+    glm::vec2 uv;
+    glm::vec4 color;
+};
+
+GlObject MakeSampler(GLint filter) {
+    GlObject sampler = GlObject::Create(GlObjectKind::Sampler);
+    glSamplerParameteri(sampler.get(), GL_TEXTURE_MIN_FILTER, filter);
+    glSamplerParameteri(sampler.get(), GL_TEXTURE_MAG_FILTER, filter);
+    glSamplerParameteri(sampler.get(), GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(sampler.get(), GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return sampler;
+}
+
+} // namespace
+
+GlOverlayPass::GlOverlayPass(GlslDialect dialect)
+    : program_(dialect, GlShaderSources::kOverlayVertex, GlShaderSources::kOverlayFragment),
+      vertexArray_(GlObject::Create(GlObjectKind::VertexArray)),
+      vertexBuffer_(GlObject::Create(GlObjectKind::Buffer)), smoothSampler_(MakeSampler(GL_LINEAR)),
+      crispSampler_(MakeSampler(GL_NEAREST)) {
+    glBindVertexArray(vertexArray_.get());
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.get());
+    const auto stride = static_cast<GLsizei>(sizeof(OverlayVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(OverlayVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(OverlayVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(OverlayVertex, color)));
+    glBindVertexArray(0);
+    program_.Use();
+    program_.Set("uTexture", 0);
+}
+
+void GlOverlayPass::Draw(const OverlayBatch& batch, glm::ivec2 outputSize, GlResourceCache& cache) {
+    const std::vector<OverlayQuad>& quads = batch.quads();
+    if (quads.empty()) {
+        return;
+    }
+    // Upload textures first: the cache binds GL_TEXTURE_2D while doing so.
+    std::vector<GLuint> textures(quads.size(), 0);
+    std::vector<OverlayVertex> vertices;
+    vertices.reserve(quads.size() * 6);
+    for (std::size_t i = 0; i < quads.size(); ++i) {
+        const OverlayQuad& quad = quads[i];
+        if (quad.texture) {
+            textures[i] = cache.Texture(*quad.texture);
+        }
+        for (const int corner : {0, 1, 2, 0, 2, 3}) {
+            const auto at = static_cast<std::size_t>(corner);
+            vertices.push_back(OverlayVertex{quad.corners[at], quad.uvs[at], quad.color});
+        }
+    }
+    glViewport(0, 0, outputSize.x, outputSize.y);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    program_.Use();
+    program_.Set("uOutputSize", glm::vec2(outputSize));
+    glBindVertexArray(vertexArray_.get());
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.get());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(OverlayVertex)),
+                 vertices.data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    std::size_t runStart = 0;
+    while (runStart < quads.size()) {
+        std::size_t runEnd = runStart + 1;
+        while (runEnd < quads.size() && textures[runEnd] == textures[runStart] &&
+               (quads[runEnd].texture == nullptr) == (quads[runStart].texture == nullptr)) {
+            ++runEnd;
+        }
+        const Texture2D* texture = quads[runStart].texture.get();
+        int mode = 0;
+        if (texture != nullptr) {
+            mode = texture->format() == TextureFormat::Alpha8 ? 2 : 1;
+            glBindTexture(GL_TEXTURE_2D, textures[runStart]);
+            glBindSampler(0, texture->smooth() ? smoothSampler_.get() : crispSampler_.get());
+        }
+        program_.Set("uTextureMode", mode);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(runStart * 6),
+                     static_cast<GLsizei>((runEnd - runStart) * 6));
+        runStart = runEnd;
+    }
+    glBindSampler(0, 0);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+} // namespace Engine

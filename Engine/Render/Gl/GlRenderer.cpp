@@ -1,0 +1,297 @@
+#include "Engine/Render/Gl/GlRenderer.h"
+
+#include "Engine/Render/Gl/GlShaderSources.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace Engine {
+
+namespace {
+
+// Whether a world box lies wholly outside one face of a clip volume (camera or cascade).
+bool OutsideClip(const glm::mat4& clipFromWorld, const Bounds& bounds) {
+    if (bounds.empty()) {
+        return true;
+    }
+    int outside[6] = {0, 0, 0, 0, 0, 0};
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec4 point((corner & 1) != 0 ? bounds.max.x : bounds.min.x,
+                              (corner & 2) != 0 ? bounds.max.y : bounds.min.y,
+                              (corner & 4) != 0 ? bounds.max.z : bounds.min.z, 1.0f);
+        const glm::vec4 clip = clipFromWorld * point;
+        outside[0] += clip.x < -clip.w ? 1 : 0;
+        outside[1] += clip.x > clip.w ? 1 : 0;
+        outside[2] += clip.y < -clip.w ? 1 : 0;
+        outside[3] += clip.y > clip.w ? 1 : 0;
+        outside[4] += clip.z < -clip.w ? 1 : 0;
+        outside[5] += clip.z > clip.w ? 1 : 0;
+    }
+    return std::any_of(std::begin(outside), std::end(outside), [](int count) { return count == 8; });
+}
+
+std::string Indexed(const char* name, std::size_t index) {
+    return std::string(name) + "[" + std::to_string(index) + "]";
+}
+
+FramePixels ReadFramebuffer(GLuint framebuffer, glm::ivec2 size) {
+    FramePixels pixels;
+    if (framebuffer == 0) {
+        return pixels;
+    }
+    pixels.width = size.x;
+    pixels.height = size.y;
+    pixels.rgba.resize(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.rgba.data());
+    return pixels;
+}
+
+} // namespace
+
+GlRenderer::GlRenderer()
+    : dialect_(CurrentGlslDialect()),
+      surface_(dialect_, GlShaderSources::kSurfaceVertex, GlShaderSources::kSurfaceFragment),
+      shadow_(dialect_, GlShaderSources::kShadowVertex, GlShaderSources::kShadowFragment),
+      overlayPass_(dialect_), whiteTexture_(GlObject::Create(GlObjectKind::Texture)) {
+    const unsigned char white[4] = {255, 255, 255, 255};
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_.get());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // Sampler types must not share a unit: surfaces on 0, the shadow map array on 1.
+    surface_.Use();
+    surface_.Set("uTexture", 0);
+    surface_.Set("uShadowMap", 1);
+    shadowMap_.Ensure(1, 1);
+}
+
+GlRenderer::~GlRenderer() = default;
+
+void GlRenderer::DrawFrame(const RenderList& list, const RenderSettings& settings, glm::ivec2 outputSize,
+                           FrameStats& stats) {
+    cache_.Sweep();
+    const glm::ivec2 sceneSize =
+        glm::max(glm::ivec2(glm::round(glm::vec2(outputSize) * settings.renderScale)), glm::ivec2(1));
+    stats.sceneSize = sceneSize;
+    const int samples = settings.msaaSampleCount;
+    // Without samples or scaling the 3D pass draws straight into the output picture.
+    const bool direct = samples == 1 && sceneSize == outputSize;
+    output_.Ensure(outputSize, 1, true);
+    if (direct) {
+        scene_.Release();
+    } else {
+        scene_.Ensure(sceneSize, samples, true);
+    }
+    if (samples > 1 && sceneSize != outputSize) {
+        resolve_.Ensure(sceneSize, 1, false);
+    } else {
+        resolve_.Release();
+    }
+    opaqueTextureTaken_ = false;
+    if (settings.opaqueTexture) {
+        opaque_.Ensure(sceneSize, 1, false);
+    } else {
+        opaque_.Release();
+    }
+
+    DrawShadows(list, settings, stats);
+
+    const GlRenderTarget& target = direct ? output_ : scene_;
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer());
+    glViewport(0, 0, sceneSize.x, sceneSize.y);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    const Color background = list.camera.backgroundColor;
+    glClearColor(background.r, background.g, background.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const glm::mat4 viewProjection = list.camera.viewProjectionMatrix();
+    const glm::vec3 eye = list.camera.position;
+    const glm::vec3 forward = list.camera.forward();
+    std::vector<Visible> opaque;
+    std::vector<Visible> transparent;
+    for (const DrawItem& item : list.items) {
+        if (item.mesh == nullptr || item.material == nullptr || item.mesh->empty()) {
+            continue;
+        }
+        const Bounds bounds = item.mesh->bounds().Transformed(item.localToWorld);
+        if (OutsideClip(viewProjection, bounds)) {
+            continue;
+        }
+        const Visible visible{&item, glm::dot(bounds.center() - eye, forward)};
+        (item.material->transparent() ? transparent : opaque).push_back(visible);
+    }
+
+    BindSurfaceFrame(list);
+    // The world is left-handed and the view mirrors it, so outward faces arrive clockwise.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    DrawSurfaces(list, opaque);
+    stats.opaqueDraws = static_cast<std::int32_t>(opaque.size());
+
+    if (settings.opaqueTexture) {
+        target.BlitColorTo(opaque_);
+        glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer());
+        opaqueTextureTaken_ = true;
+        stats.opaqueTextureCopied = true;
+    }
+
+    if (!transparent.empty()) {
+        // Far to near, so that each surface blends over everything behind it.
+        std::stable_sort(transparent.begin(), transparent.end(),
+                         [](const Visible& a, const Visible& b) { return a.depth > b.depth; });
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        DrawSurfaces(list, transparent);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    stats.transparentDraws = static_cast<std::int32_t>(transparent.size());
+    glDisable(GL_CULL_FACE);
+
+    if (!direct) {
+        if (resolve_.valid()) {
+            // A multisampled buffer resolves only into one of its own size; scale from there.
+            scene_.BlitColorTo(resolve_);
+            resolve_.BlitColorTo(output_);
+        } else {
+            scene_.BlitColorTo(output_);
+        }
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, output_.framebuffer());
+    overlayPass_.Draw(overlay(), outputSize, cache_);
+    stats.overlayQuads = static_cast<std::int32_t>(overlay().quads().size());
+    glBindVertexArray(0);
+}
+
+void GlRenderer::DrawShadows(const RenderList& list, const RenderSettings& settings, FrameStats& stats) {
+    cascades_.clear();
+    if (!list.mainLight || !list.mainLight->shadows || settings.shadowDistance <= 0.0f) {
+        return;
+    }
+    std::vector<std::pair<const DrawItem*, Bounds>> casters;
+    Bounds casterBounds;
+    for (const DrawItem& item : list.items) {
+        if (item.castShadows && item.mesh != nullptr && item.material != nullptr && !item.mesh->empty() &&
+            !item.material->transparent()) {
+            const Bounds bounds = item.mesh->bounds().Transformed(item.localToWorld);
+            casterBounds.Encapsulate(bounds);
+            casters.emplace_back(&item, bounds);
+        }
+    }
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    const int resolution = std::min(settings.shadowmapResolution, static_cast<int>(maxSize));
+    cascades_ = FitShadowCascades(list.camera, settings.shadowDistance, settings.shadowCascadeCount,
+                                  list.mainLight->direction, resolution, casterBounds);
+    if (cascades_.empty()) {
+        return;
+    }
+    shadowMap_.Ensure(resolution, static_cast<int>(cascades_.size()));
+    shadow_.Use();
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    for (std::size_t index = 0; index < cascades_.size(); ++index) {
+        const ShadowCascade& cascade = cascades_[index];
+        shadowMap_.BeginLayer(static_cast<int>(index));
+        shadow_.Set("uLightViewProjection", cascade.viewProjection);
+        for (const auto& [item, bounds] : casters) {
+            if (OutsideClip(cascade.viewProjection, bounds)) {
+                continue;
+            }
+            const GLsizei count = cache_.BindMesh(*item->mesh);
+            shadow_.Set("uModel", item->localToWorld);
+            glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+            ++stats.shadowCasterDraws;
+        }
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    stats.shadowCascades = static_cast<std::int32_t>(cascades_.size());
+}
+
+void GlRenderer::BindSurfaceFrame(const RenderList& list) {
+    surface_.Use();
+    surface_.Set("uViewProjection", list.camera.viewProjectionMatrix());
+    surface_.Set("uAmbient", glm::vec3(list.ambientLight));
+    if (list.mainLight) {
+        surface_.Set("uLightDirection", glm::normalize(list.mainLight->direction));
+        surface_.Set("uLightColor", glm::vec3(list.mainLight->color) * list.mainLight->intensity);
+        surface_.Set("uShadowStrength", std::clamp(list.mainLight->shadowStrength, 0.0f, 1.0f));
+    } else {
+        surface_.Set("uLightDirection", glm::vec3(0.0f, -1.0f, 0.0f));
+        surface_.Set("uLightColor", glm::vec3(0.0f));
+        surface_.Set("uShadowStrength", 0.0f);
+    }
+    surface_.Set("uShadowCascades", static_cast<int>(cascades_.size()));
+    for (std::size_t index = 0; index < 2; ++index) {
+        const ShadowCascade cascade = index < cascades_.size() ? cascades_[index] : ShadowCascade{};
+        surface_.Set(Indexed("uShadowMatrices", index).c_str(), cascade.viewProjection);
+        surface_.Set(Indexed("uCascadeFar", index).c_str(), cascade.farDepth);
+        surface_.Set(Indexed("uShadowTexel", index).c_str(), cascade.texelSize);
+    }
+    surface_.Set("uCameraPosition", list.camera.position);
+    surface_.Set("uCameraForward", list.camera.forward());
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, shadowMap_.texture());
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void GlRenderer::DrawSurfaces(const RenderList&, const std::vector<Visible>& surfaces) {
+    glActiveTexture(GL_TEXTURE0);
+    for (const Visible& visible : surfaces) {
+        const DrawItem& item = *visible.item;
+        const Material& material = *item.material;
+        const GLuint texture = material.texture() ? cache_.Texture(*material.texture()) : whiteTexture_.get();
+        glBindTexture(GL_TEXTURE_2D, texture);
+        const GLsizei count = cache_.BindMesh(*item.mesh);
+        surface_.Set("uModel", item.localToWorld);
+        surface_.Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(item.localToWorld))));
+        surface_.Set("uColor", material.color());
+        surface_.Set("uUnlit", material.unlit() ? 1 : 0);
+        surface_.Set("uOpaque", material.transparent() ? 0 : 1);
+        surface_.Set("uReceiveShadows", item.receiveShadows ? 1 : 0);
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+    }
+}
+
+void GlRenderer::PresentInto(const PresentRect& rect, glm::ivec2 windowSize) {
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glViewport(0, 0, windowSize.x, windowSize.y);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (!output_.valid() || rect.width <= 0 || rect.height <= 0) {
+        return;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, output_.framebuffer());
+    glBlitFramebuffer(0, 0, output_.size().x, output_.size().y, rect.x, rect.y, rect.x + rect.width,
+                      rect.y + rect.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+}
+
+FramePixels GlRenderer::ReadPixels() const {
+    return ReadFramebuffer(output_.framebuffer(), output_.size());
+}
+
+FramePixels GlRenderer::ReadOpaqueTexture() const {
+    return opaqueTextureTaken_ ? ReadFramebuffer(opaque_.framebuffer(), opaque_.size()) : FramePixels{};
+}
+
+} // namespace Engine

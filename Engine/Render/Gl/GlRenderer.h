@@ -1,0 +1,65 @@
+#pragma once
+
+#include "Engine/Render/Gl/GlObject.h"
+#include "Engine/Render/Gl/GlOverlayPass.h"
+#include "Engine/Render/Gl/GlProgram.h"
+#include "Engine/Render/Gl/GlRenderTarget.h"
+#include "Engine/Render/Gl/GlResourceCache.h"
+#include "Engine/Render/Gl/GlShadowMap.h"
+#include "Engine/Render/Renderer.h"
+#include "Engine/Render/ShadowCascades.h"
+
+#include <vector>
+
+namespace Engine {
+
+// The OpenGL renderer: GL 3.3 core on the desktop, GLES 3.0 on phones, through libepoxy. Create it
+// with the host's GL context current and keep that context current whenever it is used or destroyed.
+//
+// A frame: shadow maps of the main light (1 or 2 cascades), the opaque pass into a target of output
+// size x render scale (multisampled when the settings ask), an optional copy of the opaque colour,
+// transparent surfaces back to front, resolve and scale up into the output picture, the 2D overlay.
+class GlRenderer final : public Renderer {
+public:
+    GlRenderer();
+    ~GlRenderer() override;
+
+    void PresentInto(const PresentRect& rect, glm::ivec2 windowSize) override;
+    FramePixels ReadPixels() const override;
+
+    // The copy of the opaque colour taken in the last frame whose settings asked for it (a GL
+    // texture of the 3D pass's size); 0 when none was taken.
+    GLuint opaqueTexture() const { return opaqueTextureTaken_ ? opaque_.colorTexture() : 0; }
+    FramePixels ReadOpaqueTexture() const;
+    GlslDialect dialect() const { return dialect_; }
+
+protected:
+    void DrawFrame(const RenderList& list, const RenderSettings& settings, glm::ivec2 outputSize,
+                   FrameStats& stats) override;
+
+private:
+    struct Visible {
+        const DrawItem* item;
+        float depth; // along the camera's forward, for sorting transparent surfaces
+    };
+
+    void DrawShadows(const RenderList& list, const RenderSettings& settings, FrameStats& stats);
+    void DrawSurfaces(const RenderList& list, const std::vector<Visible>& surfaces);
+    void BindSurfaceFrame(const RenderList& list);
+
+    GlslDialect dialect_;
+    GlProgram surface_;
+    GlProgram shadow_;
+    GlOverlayPass overlayPass_;
+    GlResourceCache cache_;
+    GlShadowMap shadowMap_;
+    GlObject whiteTexture_;
+    GlRenderTarget output_;
+    GlRenderTarget scene_;
+    GlRenderTarget resolve_;
+    GlRenderTarget opaque_;
+    std::vector<ShadowCascade> cascades_;
+    bool opaqueTextureTaken_ = false;
+};
+
+} // namespace Engine

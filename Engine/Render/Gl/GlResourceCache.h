@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Engine/Render/Gl/GlObject.h"
+#include "Engine/Render/Mesh.h"
+#include "Engine/Render/Texture2D.h"
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+namespace Engine {
+
+// GPU copies of CPU meshes and textures, made on first use and refreshed when the source's version
+// changes. An entry whose source has been destroyed is freed by `Sweep` (once per frame); the
+// lifetime token tells a destroyed source from a new one that reuses its address.
+class GlResourceCache {
+public:
+    struct GpuMesh {
+        GlObject vertexArray;
+        GlObject vertexBuffer;
+        GlObject indexBuffer;
+        GLsizei indexCount = 0;
+        std::uint64_t version = 0;
+        std::weak_ptr<const bool> lifetime;
+    };
+    struct GpuTexture {
+        GlObject texture;
+        std::uint64_t version = 0;
+        std::weak_ptr<const bool> lifetime;
+    };
+
+    // Binds the mesh's vertex array (uploading first if needed) and returns its index count.
+    GLsizei BindMesh(const Mesh& mesh);
+    // The texture's GL name, uploaded first if needed.
+    GLuint Texture(const Texture2D& texture);
+    void Sweep();
+
+    std::size_t meshCount() const { return meshes_.size(); }
+    std::size_t textureCount() const { return textures_.size(); }
+
+private:
+    std::unordered_map<const Mesh*, GpuMesh> meshes_;
+    std::unordered_map<const Texture2D*, GpuTexture> textures_;
+};
+
+} // namespace Engine

@@ -1,0 +1,156 @@
+#pragma once
+
+#include <string_view>
+
+namespace Engine::GlShaderSources {
+
+// Shader bodies in the common subset of GLSL 3.30 core and GLSL ES 3.00; GlProgram puts the
+// dialect's header line in front.
+
+// Lit or unlit surfaces with the main light's cascaded shadows. Colours are authored in sRGB:
+// lighting happens on linearised values and the result is encoded back, so an unlit colour, or a
+// lit one under a white light of intensity 1 facing it with no ambient, comes out unchanged.
+inline constexpr std::string_view kSurfaceVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+out vec3 vWorldPosition;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorldPosition = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+inline constexpr std::string_view kSurfaceFragment = R"(
+in vec3 vWorldPosition;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform bool uUnlit;
+uniform bool uOpaque;
+uniform bool uReceiveShadows;
+uniform vec3 uAmbient;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform float uShadowStrength;
+uniform int uShadowCascades;
+uniform mat4 uShadowMatrices[2];
+uniform float uCascadeFar[2];
+uniform float uShadowTexel[2];
+uniform highp sampler2DArrayShadow uShadowMap;
+uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
+out vec4 fragColor;
+
+vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+vec3 ToSrgb(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
+
+float Lightness(vec3 normal) {
+    if (uShadowCascades == 0 || !uReceiveShadows) {
+        return 1.0;
+    }
+    float depth = dot(vWorldPosition - uCameraPosition, uCameraForward);
+    int cascade = depth <= uCascadeFar[0] ? 0 : 1;
+    if (cascade >= uShadowCascades || depth > uCascadeFar[uShadowCascades - 1]) {
+        return 1.0;
+    }
+    // Look up from a point pushed off the surface by about a texel: no self-shadowing stripes.
+    vec3 position = vWorldPosition + normal * (uShadowTexel[cascade] * 1.5);
+    vec4 clip = uShadowMatrices[cascade] * vec4(position, 1.0);
+    vec3 coord = clip.xyz / clip.w * 0.5 + 0.5;
+    if (coord.x < 0.0 || coord.x > 1.0 || coord.y < 0.0 || coord.y > 1.0 || coord.z > 1.0) {
+        return 1.0;
+    }
+    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0).xy);
+    float lit = 0.0;
+    for (int y = -1; y <= 1; ++y) {
+        for (int x = -1; x <= 1; ++x) {
+            lit += texture(uShadowMap, vec4(coord.xy + vec2(float(x), float(y)) * texel, float(cascade), coord.z - 0.0005));
+        }
+    }
+    return mix(1.0, lit / 9.0, uShadowStrength);
+}
+
+void main() {
+    vec4 albedo = uColor * vColor * texture(uTexture, vUv);
+    // Opaque surfaces leave the picture opaque whatever alpha their colour or texture has.
+    if (uOpaque) {
+        albedo.a = 1.0;
+    }
+    if (uUnlit) {
+        fragColor = albedo;
+        return;
+    }
+    vec3 normal = normalize(vNormal);
+    if (!gl_FrontFacing) {
+        normal = -normal;
+    }
+    float facing = max(dot(normal, -uLightDirection), 0.0);
+    float lightness = facing > 0.0 ? Lightness(normal) : 1.0;
+    vec3 light = ToLinear(uAmbient) + ToLinear(uLightColor) * (facing * lightness);
+    fragColor = vec4(ToSrgb(ToLinear(albedo.rgb) * light), albedo.a);
+}
+)";
+
+// Depth of shadow casters as the light sees them.
+inline constexpr std::string_view kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uLightViewProjection;
+void main() {
+    gl_Position = uLightViewProjection * (uModel * vec4(aPosition, 1.0));
+}
+)";
+
+inline constexpr std::string_view kShadowFragment = R"(
+void main() {
+}
+)";
+
+// The 2D overlay: quads in output pixels (bottom-left origin). uTextureMode: 0 plain colour,
+// 1 RGBA texture, 2 one-channel coverage texture (glyphs).
+inline constexpr std::string_view kOverlayVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uOutputSize;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uOutputSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr std::string_view kOverlayFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uTextureMode;
+out vec4 fragColor;
+void main() {
+    vec4 color = vColor;
+    if (uTextureMode == 1) {
+        color *= texture(uTexture, vUv);
+    } else if (uTextureMode == 2) {
+        color.a *= texture(uTexture, vUv).r;
+    }
+    fragColor = color;
+}
+)";
+
+} // namespace Engine::GlShaderSources

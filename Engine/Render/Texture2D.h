@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+// Pixel layouts a texture can hold. Alpha8 is one coverage byte per pixel (glyph atlases): drawn, it
+// takes the colour it is given and the byte as alpha.
+enum class TextureFormat { Rgba8, Alpha8 };
+
+// An image on the CPU, rows from the bottom up (the GPU's order). A GPU back end uploads it on first
+// use and again when `version()` changes.
+class Texture2D {
+public:
+    Texture2D(std::int32_t width, std::int32_t height, TextureFormat format,
+              std::vector<std::uint8_t> pixels);
+
+    std::int32_t width() const { return width_; }
+    std::int32_t height() const { return height_; }
+    TextureFormat format() const { return format_; }
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+
+    // Replaces all pixels (same size and format); for atlases that grow their content.
+    void SetPixels(std::vector<std::uint8_t> pixels);
+    // Linear filtering (default) or nearest for pixel-exact images.
+    bool smooth() const { return smooth_; }
+    void SetSmooth(bool smooth) {
+        smooth_ = smooth;
+        ++version_;
+    }
+
+    std::uint64_t version() const { return version_; }
+    std::weak_ptr<const bool> lifetime() const { return lifetime_; }
+
+private:
+    std::int32_t width_;
+    std::int32_t height_;
+    TextureFormat format_;
+    std::vector<std::uint8_t> pixels_;
+    bool smooth_ = true;
+    std::uint64_t version_ = 1;
+    std::shared_ptr<const bool> lifetime_ = std::make_shared<const bool>(true);
+};
+
+// Reads a PNG/JPEG/TGA/BMP file as RGBA8. None when the file is missing or not an image; `error`
+// then says why.
+std::shared_ptr<Texture2D> LoadTexture2D(const std::filesystem::path& path, std::string* error = nullptr);
+
+} // namespace Engine

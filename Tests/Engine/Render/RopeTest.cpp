@@ -1,0 +1,95 @@
+#include "Engine/Render/Components/Rope.h"
+
+#include "Engine/Render/Components/RopeMesh.h"
+#include "Engine/Render/VerletRope.h"
+#include "RenderTestScene.h"
+
+#include <gtest/gtest.h>
+
+namespace Engine {
+namespace {
+
+VerletRope Settled(float length, const glm::vec3& start, const glm::vec3& end) {
+    VerletRope rope(16);
+    rope.SetLength(length);
+    rope.SetIterations(40);
+    rope.Reset(start, end);
+    for (int step = 0; step < 600; ++step) {
+        rope.Step(1.0f / 120.0f, start, end);
+    }
+    return rope;
+}
+
+TEST(VerletRopeTest, SlackRopeKeepsItsLengthAndSags) {
+    const glm::vec3 start(0, 0, 0);
+    const glm::vec3 end(1, 0, 0);
+    const VerletRope rope = Settled(2.0f, start, end);
+    EXPECT_NEAR(rope.currentLength(), 2.0f, 0.02f);
+    EXPECT_EQ(rope.points().front(), start);
+    EXPECT_EQ(rope.points().back(), end);
+    EXPECT_LT(rope.points()[8].y, -0.5f) << "the middle hangs below the ends";
+}
+
+TEST(VerletRopeTest, ShortRopeRunsStraightBetweenItsEnds) {
+    const VerletRope rope = Settled(0.5f, {0, 0, 0}, {0, 0, 3});
+    EXPECT_NEAR(rope.currentLength(), 3.0f, 1e-3f);
+    for (const glm::vec3& point : rope.points()) {
+        EXPECT_NEAR(point.x, 0.0f, 1e-4f);
+        EXPECT_NEAR(point.y, 0.0f, 0.05f);
+    }
+}
+
+struct RopeFixture : ::testing::Test {
+    Scene scene;
+    GameObject& start = scene.CreateGameObject("HookStart");
+    GameObject& end = scene.CreateGameObject("HookEnd");
+    GameObject& holder = scene.CreateGameObject("Rope");
+    Rope* rope = nullptr;
+    RopeMesh* mesh = nullptr;
+
+    void SetUp() override {
+        end.transform().SetPosition({2, 0, 0});
+        {
+            Scene::ConstructionScope construction(scene);
+            rope = &holder.AddComponent<Rope>();
+            rope->SetStartPoint(&start.transform());
+            rope->SetEndPoint(&end.transform());
+            rope->SetLength(3.0f);
+            mesh = &holder.AddComponent<RopeMesh>();
+        }
+        RenderTest::AddCamera(scene, {0, 0, -10}, {0, 0, 0});
+    }
+};
+
+TEST_F(RopeFixture, FollowsItsEndsAndHoldsTheLengthSetting) {
+    for (int frame = 0; frame < 120; ++frame) {
+        scene.Frame(1.0 / 60.0);
+    }
+    EXPECT_NEAR(rope->simulation().currentLength(), 3.0f, 0.05f);
+    end.transform().SetPosition({0, -1, 0});
+    rope->SetLength(0.5f);
+    for (int frame = 0; frame < 60; ++frame) {
+        scene.Frame(1.0 / 60.0);
+    }
+    EXPECT_EQ(rope->points().back(), glm::vec3(0, -1, 0));
+    EXPECT_NEAR(rope->simulation().currentLength(), 1.0f, 0.02f) << "ends 1 apart, rope 0.5 long: taut";
+}
+
+TEST_F(RopeFixture, DisabledMeshIsNotDrawnWhileTheRopeGoesOn) {
+    scene.Frame(1.0 / 60.0);
+    RenderList shown = RenderWorld::Of(scene).BuildRenderList({100, 100});
+    ASSERT_EQ(shown.items.size(), 1u);
+    EXPECT_EQ(shown.items[0].mesh, &mesh->mesh());
+    EXPECT_FALSE(mesh->mesh().empty());
+
+    mesh->SetEnabled(false);
+    end.transform().SetPosition({0, 0, 5});
+    for (int frame = 0; frame < 30; ++frame) {
+        scene.Frame(1.0 / 60.0);
+    }
+    EXPECT_TRUE(RenderWorld::Of(scene).BuildRenderList({100, 100}).items.empty());
+    EXPECT_EQ(rope->points().back(), glm::vec3(0, 0, 5)) << "the simulation follows the ends while hidden";
+}
+
+} // namespace
+} // namespace Engine

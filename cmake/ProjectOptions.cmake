@@ -1,6 +1,8 @@
 function(tarnwick_set_project_options target)
   target_compile_options(${target} INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
-                                             -Wold-style-cast -Wcast-align -Woverloaded-virtual)
+                                             -Wold-style-cast -Wcast-align -Woverloaded-virtual
+                                             # designated initializers leave the rest at their defaults on purpose
+                                             -Wno-missing-field-initializers)
   if(TARNWICK_WERROR)
     target_compile_options(${target} INTERFACE -Werror)
   endif()

@@ -1,9 +1,11 @@
 #include "Engine/Runtime/Runtime.h"
 
+#include "Engine/Input/PlatformInput.h"
 #include "Engine/Platform/DeviceProfile.h"
 #include "Engine/Platform/HeadlessHost.h"
 #include "Engine/Platform/Reachability.h"
 #include "Engine/Platform/Screen.h"
+#include "Engine/Platform/SdlHost.h"
 #include "Engine/Platform/SystemLanguage.h"
 #include "Engine/Storage/PreferenceStore.h"
 
@@ -70,7 +72,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
         throw std::runtime_error("cannot create the data directory " + directories_.dataPath.string());
     }
     const HostConfig hostConfig = HostConfigFrom(options_);
-    host_ = std::make_unique<HeadlessHost>(hostConfig);
+    host_ = options_.headless ? std::make_unique<HeadlessHost>(hostConfig) : CreateSdlHost(hostConfig);
     InstallLog();
     InstallServices();
 }
@@ -116,6 +118,8 @@ void Runtime::InstallServices() {
     screen_->SetRefreshRate(host_->displayRefreshRate());
     screen_->SetWindowSize(host_->windowSize());
 
+    platformInput_ = &PlatformInput::Install(scene, *host_);
+
     preferences_ = &scene.AddService(
         std::make_unique<PreferenceStore>(directories_.dataPath, StorageLogTo(scene.log())));
 }
@@ -123,21 +127,7 @@ void Runtime::InstallServices() {
 void Runtime::HandleEvents() {
     events_.clear();
     host_->PollEvents(events_);
-    for (const PlatformEvent& event : events_) {
-        if (std::holds_alternative<QuitEvent>(event)) {
-            scene_->application().Quit();
-        } else if (const auto* key = std::get_if<KeyEvent>(&event);
-                   key != nullptr && key->pressed && !key->repeat) {
-            if (key->key == Key::Escape) {
-                scene_->application().Quit();
-            } else if (key->key == Key::F11) {
-                host_->SetFullScreen(!host_->fullScreen());
-            }
-        } else if (const auto* changed = std::get_if<WindowChangedEvent>(&event)) {
-            screen_->SetWindowSize(changed->windowSize);
-            screen_->SetFullScreen(changed->fullScreen);
-        }
-    }
+    platformInput_->Handle(events_);
 }
 
 void Runtime::Frame() {

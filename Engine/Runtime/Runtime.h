@@ -11,6 +11,7 @@
 
 namespace Engine {
 
+class PlatformInput;
 class PreferenceStore;
 class Screen;
 
@@ -48,6 +49,7 @@ private:
     std::unique_ptr<Scene> scene_;
     Screen* screen_ = nullptr;
     PreferenceStore* preferences_ = nullptr;
+    PlatformInput* platformInput_ = nullptr;
     std::vector<PlatformEvent> events_;
     std::int64_t framesRun_ = 0;
 };

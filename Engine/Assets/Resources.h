@@ -34,6 +34,11 @@ class Scene;
 //
 // A missing resource is none (null); a file with an error throws ContentFileError naming the file and
 // the JSON path. Loaded assets are cached by type and path until unloaded. Main thread only.
+//
+// An asynchronous load reads and parses its file on a worker thread; the rest (checking a template,
+// reading a record, anything touching the scene or GL) runs on the main thread when the request is
+// polled or at the next `Update`. Resources a file names (nested templates, asset fields) are loaded
+// in that main-thread step, synchronously unless they are cached already.
 class Resources {
 public:
     explicit Resources(std::filesystem::path contentRoot = DefaultContentRoot());

@@ -1,0 +1,38 @@
+#include "Engine/Audio/AudioAssets.h"
+
+#include "Engine/Assets/Resources.h"
+#include "Engine/Audio/AudioClip.h"
+#include "Engine/Audio/AudioDecoder.h"
+#include "Engine/Audio/AudioListener.h"
+#include "Engine/Audio/AudioSource.h"
+
+#include <memory>
+
+namespace Engine {
+namespace {
+
+// Worker half: read and decode. Main-thread half: wrap the samples; the buffer follows at first play.
+AssetFinish PrepareClip(const AssetSource& source) {
+    auto pcm = std::make_shared<AudioPcm>(DecodeAudio(source.ReadBytes()));
+    return [pcm, name = source.resourcePath](Resources&) -> std::shared_ptr<const void> {
+        return std::make_shared<const AudioClip>(name, std::move(*pcm));
+    };
+}
+
+} // namespace
+
+void RegisterAudioAssets(Resources& resources) {
+    if (!resources.HasLoader(typeid(AudioClip))) {
+        resources.AddLoader<AudioClip>(".wav", &PrepareClip);
+        resources.AddLoader<AudioClip>(".ogg", &PrepareClip);
+    }
+    ComponentRegistry& components = resources.components();
+    if (components.Find(typeid(AudioSource)) == nullptr) {
+        components.Register<AudioSource>("AudioSource");
+    }
+    if (components.Find(typeid(AudioListener)) == nullptr) {
+        components.Register<AudioListener>("AudioListener");
+    }
+}
+
+} // namespace Engine

@@ -1,0 +1,185 @@
+#include "Sdk/Common/EventStore.h"
+
+#include "Engine/Storage/SqliteDatabase.h"
+#include "Sdk/Common/EventStoreSchema.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+#include <system_error>
+#include <utility>
+
+namespace Sdk {
+
+namespace {
+
+std::string ParametersText(const std::vector<Parameter>& parameters) {
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    for (const Parameter& parameter : parameters) {
+        std::visit([&](const auto& value) { object[parameter.name] = value; }, parameter.value);
+    }
+    return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+// The writer's connection: opened lazily, reopened after a failure.
+class EventFile {
+public:
+    EventFile(std::filesystem::path path, std::chrono::milliseconds busyTimeout)
+        : path_(std::move(path)), busyTimeout_(busyTimeout) {}
+
+    // Throws Engine::SqliteError or std::filesystem::filesystem_error.
+    void Open() {
+        if (database_) {
+            return;
+        }
+        std::filesystem::create_directories(path_.parent_path());
+        Engine::SqliteDatabase database = Engine::SqliteDatabase::Open(path_);
+        database.SetBusyTimeout(static_cast<int>(busyTimeout_.count()));
+        EventStoreSchema::Create(database);
+        insert_.emplace(database.Prepare(EventStoreSchema::insertSql));
+        database_.emplace(std::move(database));
+    }
+
+    void Write(const std::vector<EventRecord>& records) {
+        Open();
+        database_->Execute("BEGIN IMMEDIATE");
+        try {
+            for (const EventRecord& record : records) {
+                const auto micros =
+                    std::chrono::duration_cast<std::chrono::microseconds>(record.time.time_since_epoch());
+                insert_->BindInt(1, micros.count());
+                insert_->BindText(2, record.sdk);
+                insert_->BindText(3, record.kind);
+                insert_->BindText(4, record.name);
+                insert_->BindText(5, ParametersText(record.parameters));
+                insert_->Run();
+            }
+            database_->Execute("COMMIT");
+        } catch (...) {
+            insert_->Reset();
+            if (database_->InTransaction()) {
+                database_->Execute("ROLLBACK");
+            }
+            throw;
+        }
+    }
+
+    void Close() {
+        insert_.reset();
+        database_.reset();
+    }
+
+private:
+    std::filesystem::path path_;
+    std::chrono::milliseconds busyTimeout_;
+    std::optional<Engine::SqliteDatabase> database_;
+    std::optional<Engine::SqliteStatement> insert_;
+};
+
+} // namespace
+
+EventStore::EventStore(const std::filesystem::path& directory, SdkLog log, EventStoreOptions options)
+    : log_(std::move(log)), filePath_(directory / options.fileName), shared_(std::make_shared<Shared>()),
+      opened_(shared_->opened.get_future().share()), writer_(RunWriter, shared_, filePath_, options) {}
+
+EventStore::~EventStore() {
+    Flush();
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->stop = true;
+    }
+    shared_->wake.notify_all();
+    writer_.join();
+    ReportMessages();
+}
+
+void EventStore::Append(EventRecord record) {
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->pending.push_back(std::move(record));
+        ++shared_->appended;
+    }
+    shared_->wake.notify_one();
+    ReportMessages();
+}
+
+bool EventStore::Flush() {
+    std::uint64_t lost = 0;
+    {
+        std::unique_lock lock(shared_->mutex);
+        const std::uint64_t target = shared_->appended;
+        shared_->progress.wait(lock, [&] { return shared_->processed >= target; });
+        lost = shared_->lost;
+    }
+    ReportMessages();
+    const bool allWritten = lost == reportedLost_;
+    reportedLost_ = lost;
+    return allWritten;
+}
+
+void EventStore::ReportMessages() {
+    std::vector<std::string> messages;
+    {
+        std::lock_guard lock(shared_->mutex);
+        messages.swap(shared_->messages);
+    }
+    for (const std::string& message : messages) {
+        WriteSdkLog(log_, SdkLogLevel::Error, message);
+    }
+}
+
+void EventStore::RunWriter(std::shared_ptr<Shared> shared, std::filesystem::path path,
+                           EventStoreOptions options) {
+    EventFile file(path, options.busyTimeout);
+    bool failing = false;
+    auto report = [&](std::string message) {
+        std::lock_guard lock(shared->mutex);
+        if (!failing) {
+            shared->messages.push_back(std::move(message));
+        }
+        failing = true;
+    };
+
+    bool opened = false;
+    try {
+        file.Open();
+        opened = true;
+    } catch (const std::exception& error) {
+        report(fmt::format("Event store {} cannot be opened: {}", path.string(), error.what()));
+    }
+    shared->opened.set_value(opened);
+
+    std::vector<EventRecord> batch;
+    for (;;) {
+        std::uint64_t target = 0;
+        {
+            std::unique_lock lock(shared->mutex);
+            shared->wake.wait(lock, [&] { return shared->stop || !shared->pending.empty(); });
+            if (shared->pending.empty()) {
+                return; // stopping, and nothing left to write
+            }
+            batch.clear();
+            batch.swap(shared->pending);
+            target = shared->appended;
+        }
+        bool written = false;
+        try {
+            file.Write(batch);
+            written = true;
+            failing = false;
+        } catch (const std::exception& error) {
+            file.Close(); // reopen on the next batch: the disk may have room again
+            report(
+                fmt::format("Event store {} lost {} records: {}", path.string(), batch.size(), error.what()));
+        }
+        {
+            std::lock_guard lock(shared->mutex);
+            shared->processed = target;
+            if (!written) {
+                shared->lost += batch.size();
+            }
+        }
+        shared->progress.notify_all();
+    }
+}
+
+} // namespace Sdk

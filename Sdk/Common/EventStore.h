@@ -1,0 +1,82 @@
+#pragma once
+
+#include "Sdk/Common/EventRecord.h"
+#include "Sdk/Common/SdkLog.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace Sdk {
+
+// The store's file name in the data directory.
+inline constexpr const char* eventStoreFileName = "events.db";
+
+struct EventStoreOptions {
+    std::string fileName = eventStoreFileName;
+    // How long a write waits for another process (a dump, say) to release the file.
+    std::chrono::milliseconds busyTimeout{2000};
+};
+
+// What the local SDKs report, kept in an SQLite file in the data directory so a developer can read
+// back what the game sent. Appending is cheap and never blocks on the disk: a writer thread commits
+// whatever has piled up in one transaction. A file that cannot be written loses those records and
+// says so in the log; it never stops the caller.
+//
+// Main thread only; background work waits on `opened()`. Messages of the writer are logged on the main
+// thread by the next `Append` or `Flush`.
+class EventStore {
+public:
+    EventStore(const std::filesystem::path& directory, SdkLog log = {}, EventStoreOptions options = {});
+    EventStore(const EventStore&) = delete;
+    EventStore& operator=(const EventStore&) = delete;
+    // Writes what is still pending, then stops the writer.
+    ~EventStore();
+
+    void Append(EventRecord record);
+
+    // Blocks until every record appended so far has been written (or lost); true when all of them
+    // reached the file.
+    bool Flush();
+
+    // Becomes ready once the writer has tried to open the file: true when it is usable. Copies may wait
+    // on any thread and outlive the store.
+    const std::shared_future<bool>& opened() const { return opened_; }
+
+    const std::filesystem::path& filePath() const { return filePath_; }
+
+private:
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::condition_variable progress;
+        std::vector<EventRecord> pending;
+        std::uint64_t appended = 0;
+        std::uint64_t processed = 0;
+        std::uint64_t lost = 0; // records that were handed to a failed write
+        std::promise<bool> opened;
+        std::vector<std::string> messages; // for the main thread's log
+        bool stop = false;
+    };
+
+    static void RunWriter(std::shared_ptr<Shared> shared, std::filesystem::path path,
+                          EventStoreOptions options);
+    void ReportMessages();
+
+    SdkLog log_;
+    std::filesystem::path filePath_;
+    std::shared_ptr<Shared> shared_;
+    std::shared_future<bool> opened_;
+    std::uint64_t reportedLost_ = 0;
+    std::jthread writer_;
+};
+
+} // namespace Sdk

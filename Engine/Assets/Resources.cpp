@@ -106,14 +106,17 @@ Resources::Located Resources::Locate(std::type_index type, std::string_view path
     if (!IsResourcePath(path)) {
         return {};
     }
-    for (const Loader& loader : loaders_) {
-        if (loader.type != type) {
-            continue;
-        }
-        std::filesystem::path file = contentRoot_ / (std::string(path) + loader.extension);
-        std::error_code error;
-        if (std::filesystem::is_regular_file(file, error)) {
-            return {&loader, {std::move(file), std::string(path)}};
+    for (std::size_t root = 0; root <= extraRoots_.size(); ++root) {
+        const std::filesystem::path& folder = root == 0 ? contentRoot_ : extraRoots_[root - 1];
+        for (const Loader& loader : loaders_) {
+            if (loader.type != type) {
+                continue;
+            }
+            std::filesystem::path file = folder / (std::string(path) + loader.extension);
+            std::error_code error;
+            if (std::filesystem::is_regular_file(file, error)) {
+                return {&loader, {std::move(file), std::string(path)}};
+            }
         }
     }
     return {};

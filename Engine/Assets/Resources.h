@@ -56,6 +56,9 @@ public:
     const std::filesystem::path& contentRoot() const { return contentRoot_; }
     // Later loads read from `root`; assets already cached stay until unloaded.
     void SetContentRoot(std::filesystem::path root) { contentRoot_ = std::move(root); }
+    // A further root searched after the content root, for content made at build time (the game's
+    // synthesised sounds). Roots added first are searched first.
+    void AddContentRoot(std::filesystem::path root) { extraRoots_.push_back(std::move(root)); }
 
     ComponentRegistry& components() { return components_; }
     const ComponentRegistry& components() const { return components_; }
@@ -148,6 +151,7 @@ private:
     void SweepUnused();
 
     std::filesystem::path contentRoot_;
+    std::vector<std::filesystem::path> extraRoots_;
     ComponentRegistry components_;
     LayerResolver layerResolver_ = DefaultLayerResolver;
     Log* log_ = nullptr;

@@ -1,5 +1,8 @@
 #include "Engine/Runtime/Runtime.h"
 
+#include "Engine/Assets/Resources.h"
+#include "Engine/Audio/AudioAssets.h"
+#include "Engine/Audio/AudioOutput.h"
 #include "Engine/Input/PlatformInput.h"
 #include "Engine/Platform/DeviceProfile.h"
 #include "Engine/Platform/HeadlessHost.h"
@@ -122,6 +125,37 @@ void Runtime::InstallServices() {
 
     preferences_ = &scene.AddService(
         std::make_unique<PreferenceStore>(directories_.dataPath, StorageLogTo(scene.log())));
+
+    Resources& resources = Resources::Install(scene, directories_.streamingAssetsPath);
+    resources.SetLog(&scene.log());
+#ifdef TARNWICK_GENERATED_CONTENT_DIR
+    resources.AddContentRoot(TARNWICK_GENERATED_CONTENT_DIR);
+#endif
+    RegisterAudioAssets(resources);
+    InstallAudio();
+}
+
+void Runtime::InstallAudio() {
+    Scene& scene = *scene_;
+    AudioOutputConfig config;
+    if (!options_.headless) {
+        scene.AddService(std::make_unique<AudioOutput>(config));
+        return;
+    }
+    // Headless: no device. The mix is rendered into memory and dropped, a frame's worth per frame,
+    // so sounds advance with game frames exactly as they would in real time on a phone.
+    config.mode = AudioOutputMode::Loopback;
+    config.speakers = AudioSpeakers::Mono;
+    config.sampleRate = 22050;
+    AudioOutput& output = scene.AddService(std::make_unique<AudioOutput>(config));
+    scene.AddFrameHook(FramePhase::Render, [&output, &scene, owed = 0.0]() mutable {
+        owed += scene.time().unscaledDeltaTime() * output.sampleRate();
+        const auto frames = static_cast<std::int32_t>(owed);
+        if (frames > 0) {
+            owed -= frames;
+            output.Render(frames);
+        }
+    });
 }
 
 void Runtime::HandleEvents() {

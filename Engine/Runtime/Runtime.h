@@ -41,6 +41,7 @@ public:
 private:
     void InstallLog();
     void InstallServices();
+    void InstallAudio();
     void HandleEvents();
 
     RuntimeOptions options_;

@@ -1,0 +1,190 @@
+#include "Engine/UI/UiSystem.h"
+
+#include "Engine/Core/Scene.h"
+#include "Engine/Input/EventSystem.h"
+#include "Engine/Platform/Screen.h"
+#include "Engine/Render/RenderWorld.h"
+#include "Engine/Render/Renderer.h"
+#include "Engine/UI/Canvas.h"
+#include "Engine/UI/Graphic.h"
+#include "Engine/UI/RectTransform.h"
+
+#include <algorithm>
+
+namespace Engine {
+
+// Casts presses into the UI: the topmost raycast-target graphic under the point, ahead of every
+// scene ray caster.
+class UiSystem::Raycaster final : public IRaycaster {
+public:
+    explicit Raycaster(UiSystem& ui) : ui_(ui) {}
+
+    void Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& resultAppendList) override {
+        for (RaycastResult hit : ui_.HitsAt(eventData.position)) {
+            hit.module = this;
+            hit.index = static_cast<float>(resultAppendList.size());
+            resultAppendList.push_back(hit);
+        }
+    }
+    std::int32_t sortOrderPriority() const override { return kUiRaycasterPriority; }
+
+private:
+    UiSystem& ui_;
+};
+
+UiSystem::UiSystem(Scene& scene) : scene_(scene), raycaster_(std::make_unique<Raycaster>(*this)) {}
+
+UiSystem::~UiSystem() {
+    for (Canvas* canvas : canvases_) {
+        canvas->registeredWith_ = nullptr;
+    }
+    if (auto* eventSystem = scene_.FindService<EventSystem>()) {
+        eventSystem->RemoveRaycaster(*raycaster_);
+    }
+}
+
+UiSystem& UiSystem::Install(Scene& scene) {
+    UiSystem& ui = scene.AddService(std::make_unique<UiSystem>(scene));
+    EventSystem* eventSystem = scene.FindService<EventSystem>();
+    if (eventSystem == nullptr) {
+        eventSystem = &EventSystem::Install(scene);
+    }
+    eventSystem->AddRaycaster(ui.raycaster());
+    for (Canvas* canvas : scene.FindObjectsOfType<Canvas>()) {
+        if (canvas->isActiveAndEnabled()) {
+            ui.AddCanvas(*canvas);
+        }
+    }
+    scene.AddFrameHook(FramePhase::Render, [&scene, &ui] {
+        if (auto* renderer = scene.FindService<Renderer>()) {
+            ui.Draw(renderer->overlay());
+        }
+    });
+    return ui;
+}
+
+IRaycaster& UiSystem::raycaster() {
+    return *raycaster_;
+}
+
+void UiSystem::AddCanvas(Canvas& canvas) {
+    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) {
+        canvases_.push_back(&canvas);
+        canvas.registeredWith_ = this;
+    }
+}
+
+void UiSystem::RemoveCanvas(Canvas& canvas) {
+    std::erase(canvases_, &canvas);
+    canvas.registeredWith_ = nullptr;
+}
+
+std::vector<Canvas*> UiSystem::canvasesInDrawOrder() const {
+    std::vector<Canvas*> ordered;
+    for (Canvas* canvas : canvases_) {
+        if (canvas->isActiveAndEnabled()) {
+            ordered.push_back(canvas);
+        }
+    }
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+    return ordered;
+}
+
+glm::vec2 UiSystem::screenSize() const {
+    if (const auto* screen = scene_.FindService<Screen>()) {
+        return {static_cast<float>(screen->width()), static_cast<float>(screen->height())};
+    }
+    return {1080.0f, 2400.0f};
+}
+
+void UiSystem::Walk(Canvas& canvas, const std::function<void(const UiElement&)>& visit,
+                    std::int32_t& depth) const {
+    const glm::vec2 screen = screenSize();
+    const float scale = canvas.ScaleFactor(screen);
+    struct Node {
+        const GameObject* object;
+        UiPlacement toScreen;
+        UiRect rect;
+    };
+    const auto visitObject = [&](const auto& self, const Node& node) -> void {
+        for (const auto& component : node.object->components()) {
+            auto* graphic = dynamic_cast<Graphic*>(component.get());
+            if (graphic != nullptr && graphic->isActiveAndEnabled()) {
+                visit(UiElement{graphic, &canvas, node.toScreen, node.rect, scale, depth++});
+            }
+        }
+        for (const Transform* childTransform : node.object->transform().children()) {
+            const GameObject& child = childTransform->gameObject();
+            // A nested canvas is a canvas of its own, drawn in its own turn.
+            if (!child.activeSelf() || child.GetComponent<Canvas>() != nullptr) {
+                continue;
+            }
+            const glm::vec2 localScale(childTransform->localScale());
+            Node next{&child, {}, {}};
+            if (const auto* rect = child.GetComponent<RectTransform>()) {
+                next.toScreen = node.toScreen.Then({rect->layout().PivotPosition(node.rect), localScale});
+                next.rect = rect->layout().LocalRect(node.rect);
+            } else {
+                const glm::vec2 center = node.rect.center();
+                next.toScreen = node.toScreen.Then({center, localScale});
+                next.rect = {node.rect.min - center, node.rect.max - center};
+            }
+            self(self, next);
+        }
+    };
+    visitObject(visitObject,
+                Node{&canvas.gameObject(), {glm::vec2(0.0f), glm::vec2(scale)}, canvas.Rect(screen)});
+}
+
+void UiSystem::ForEachElement(const std::function<void(const UiElement&)>& visit) const {
+    std::int32_t depth = 0;
+    for (Canvas* canvas : canvasesInDrawOrder()) {
+        Walk(*canvas, visit, depth);
+    }
+}
+
+const FontStack& UiSystem::fonts() {
+    if (!fonts_) {
+        fonts_ = LoadFontStack(DefaultFontCandidates(scene_.application().systemLanguage()));
+        if (fonts_->empty()) {
+            scene_.log().Warning(
+                "UI: no font could be loaded (install fonts-noto-cjk or fonts-dejavu-core); texts "
+                "are not drawn");
+        }
+    }
+    return *fonts_;
+}
+
+void UiSystem::Draw(OverlayBatch& overlay) {
+    RenderWorld& world = RenderWorld::Of(scene_);
+    const auto faces = [this]() -> const FontStack& { return fonts(); };
+    ForEachElement([&](const UiElement& element) {
+        UiDrawContext context{overlay, atlas_, faces, &world, element.canvasScale};
+        element.graphic->Draw(context, element.toScreen, element.localRect);
+    });
+    atlas_.Flush();
+}
+
+std::vector<RaycastResult> UiSystem::HitsAt(glm::vec2 screenPoint) const {
+    std::vector<RaycastResult> hits;
+    ForEachElement([&](const UiElement& element) {
+        if (!element.graphic->raycastTarget() ||
+            !element.toScreen.Apply(element.localRect).Contains(screenPoint)) {
+            return;
+        }
+        RaycastResult hit;
+        hit.gameObject = &element.graphic->gameObject();
+        hit.depth = element.depth;
+        hit.sortingOrder = element.canvas->sortingOrder();
+        hit.screenPosition = screenPoint;
+        hit.worldPosition = glm::vec3(screenPoint, 0.0f);
+        hit.worldNormal = glm::vec3(0.0f, 0.0f, -1.0f);
+        hits.push_back(hit);
+    });
+    // Topmost first: later canvases and later graphics are drawn over earlier ones.
+    std::reverse(hits.begin(), hits.end());
+    return hits;
+}
+
+} // namespace Engine

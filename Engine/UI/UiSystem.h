@@ -1,0 +1,81 @@
+#pragma once
+
+#include "Engine/Input/IRaycaster.h"
+#include "Engine/UI/FontStack.h"
+#include "Engine/UI/GlyphAtlas.h"
+#include "Engine/UI/RectLayout.h"
+
+#include <functional>
+#include <glm/vec2.hpp>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Engine {
+
+class Canvas;
+class Graphic;
+class OverlayBatch;
+class Scene;
+
+// One graphic as the UI walk finds it: where it is and in which order it is drawn.
+struct UiElement {
+    Graphic* graphic = nullptr;
+    Canvas* canvas = nullptr;
+    UiPlacement toScreen;
+    UiRect localRect;
+    float canvasScale = 1.0f;
+    // Draw order over all canvases: a higher depth is drawn later, over lower ones.
+    std::int32_t depth = 0;
+};
+
+// The UI of a scene (a service): its canvases, their drawing into the renderer's overlay and the
+// UI's ray caster. Install it once; from then on every enabled canvas is drawn each frame in the
+// render phase, before the renderer draws the overlay, and presses over its graphics go to them
+// ahead of everything else in the scene.
+class UiSystem {
+public:
+    explicit UiSystem(Scene& scene);
+    ~UiSystem();
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    // Adds the UI to `scene`: the service, its ray caster in the event system (installed too when
+    // missing) and a render-phase step that fills the renderer's overlay, when the scene has a renderer.
+    static UiSystem& Install(Scene& scene);
+
+    void AddCanvas(Canvas& canvas);
+    void RemoveCanvas(Canvas& canvas);
+    // Enabled canvases in drawing order: sorting order, then the order they were enabled.
+    std::vector<Canvas*> canvasesInDrawOrder() const;
+
+    // The screen the UI is laid out on, in output pixels (the Screen service's current resolution).
+    glm::vec2 screenSize() const;
+
+    // Every active, enabled graphic of every enabled canvas, in drawing order.
+    void ForEachElement(const std::function<void(const UiElement&)>& visit) const;
+    // Draws all canvases into `overlay` and uploads new glyphs.
+    void Draw(OverlayBatch& overlay);
+    // The UI's hits at a screen point, topmost first (what its ray caster reports).
+    std::vector<RaycastResult> HitsAt(glm::vec2 screenPoint) const;
+
+    IRaycaster& raycaster();
+
+    // The text faces; loaded from Debian's fonts for the system language on first use.
+    const FontStack& fonts();
+    void SetFonts(FontStack fonts) { fonts_ = std::move(fonts); }
+    GlyphAtlas& atlas() { return atlas_; }
+
+private:
+    class Raycaster;
+
+    void Walk(Canvas& canvas, const std::function<void(const UiElement&)>& visit, std::int32_t& depth) const;
+
+    Scene& scene_;
+    std::vector<Canvas*> canvases_;
+    std::unique_ptr<Raycaster> raycaster_;
+    std::optional<FontStack> fonts_;
+    GlyphAtlas atlas_;
+};
+
+} // namespace Engine

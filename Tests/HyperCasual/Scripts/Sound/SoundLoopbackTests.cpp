@@ -1,6 +1,7 @@
 // The manager on real sound files, loaded through the engine's resources (decoded on their worker)
 // and rendered through a loopback output.
 #include "Engine/Assets/Resources.h"
+#include "Engine/Assets/Template.h"
 #include "Engine/Audio/AudioAssets.h"
 #include "Engine/Audio/AudioSource.h"
 #include "SoundFixture.h"
@@ -137,4 +138,23 @@ TEST(SoundLoopback, ABrokenFileIsLoggedOnceAndAnUnloadedClipLeavesTheResources) 
     EXPECT_EQ(resources.cachedCount(), 1u);
     audio.manager->UnloadUnused();
     EXPECT_EQ(resources.cachedCount(), 0u);
+}
+
+TEST(SoundLoopback, ATemplateSetsTheManagersFields) {
+    ToneContent content;
+    std::filesystem::create_directories(content.root / "Templates");
+    std::ofstream(content.root / "Templates" / "Sound.json") << R"({"components": [{"type": "SoundManager",
+        "fields": {"seChannelCount": 2, "assetRootPath": "Sounds", "silenceDb": -60, "clipCacheSize": 8}}]})";
+    FileScene audio({content.root});
+    auto& resources = Engine::Resources::Of(audio.scene);
+    resources.components().Register<SoundManager>("SoundManager");
+    const auto sound = resources.Load<Engine::Template>("Templates/Sound");
+    ASSERT_NE(sound, nullptr);
+    auto& manager = *audio.scene.Instantiate(*sound).GetComponent<SoundManager>();
+    manager.ManualStart();
+    EXPECT_EQ(manager.seChannelList().size(), 2u);
+    EXPECT_EQ(manager.SilenceThresholdDb(), -60.0f);
+    EXPECT_EQ(manager.PlaySe("Tone", -59.0f), 0);
+    EXPECT_EQ(manager.PlaySe("Tone", -60.0f), SoundManager::NoChannel);
+    EXPECT_EQ(manager.clipCache()->rootPathPrefix(), "Sounds/");
 }

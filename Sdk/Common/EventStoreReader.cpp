@@ -36,9 +36,11 @@ std::vector<StoredEvent> ReadEventStore(const std::filesystem::path& file) {
 }
 
 nlohmann::ordered_json ToJsonLine(const StoredEvent& event) {
-    const auto micros = std::chrono::time_point_cast<std::chrono::microseconds>(event.time);
+    using namespace std::chrono;
+    const auto micros = time_point_cast<microseconds>(event.time);
+    const auto whole = floor<seconds>(micros);
     return {
-        {"time", fmt::format("{:%Y-%m-%dT%H:%M:%S}Z", micros)},
+        {"time", fmt::format("{:%Y-%m-%dT%H:%M:%S}.{:06}Z", whole, (micros - whole).count())},
         {"sdk", event.sdk},
         {"kind", event.kind},
         {"name", event.name},

@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <memory>
 #include <spdlog/sinks/null_sink.h>
+#include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -18,7 +20,7 @@
 
 namespace HyperCasualTest {
 
-// A log that prints nothing and remembers every message.
+// A log that prints nothing and remembers every message: as its listeners see them, and as written.
 class QuietLog {
 public:
     struct Line {
@@ -28,7 +30,8 @@ public:
     };
 
     QuietLog()
-        : log(std::make_shared<spdlog::logger>("quiet", std::make_shared<spdlog::sinks::null_sink_mt>())) {
+        : log(std::make_shared<spdlog::logger>("quiet",
+                                               std::make_shared<spdlog::sinks::ostream_sink_mt>(written))) {
         log.AddListener([this](const std::string& message, const std::string& trace, Engine::LogType type) {
             lines.push_back({type, message, trace});
         });
@@ -45,6 +48,7 @@ public:
     }
     std::size_t Count(Engine::LogType type) const { return Messages(type).size(); }
 
+    std::ostringstream written; // every line, including those logged from inside a listener
     Engine::Log log;
     std::vector<Line> lines;
 };

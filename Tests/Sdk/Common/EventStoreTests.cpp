@@ -1,0 +1,84 @@
+#include "Sdk/Common/EventStore.h"
+#include "Sdk/Common/EventStoreReader.h"
+#include "Tests/Sdk/SdkTestSupport.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+using namespace Sdk;
+using namespace SdkTest;
+
+TEST(EventStore, RecordsReadBackInOrderWithTheirValuesAndDumpAsJsonLines) {
+    TempDirectory data;
+    const std::string awkward = "it's \"quoted\"; DROP TABLE events; -- \xE6\xBC\xA2";
+    {
+        EventStore store(data.path());
+        store.Append({FixedTime(),
+                      "analytics",
+                      "event",
+                      awkward,
+                      {{"text", awkward}, {"big", std::int64_t{9223372036854775807}}, {"ratio", 0.1}}});
+        store.Append({FixedTime(), "attribution", "event", "tok123", {}});
+        EXPECT_TRUE(store.Flush());
+    } // closing writes nothing more and loses nothing
+
+    EventStore reopened(data.path());
+    reopened.Append(
+        {FixedTime(), "analytics", "user_property", "test_group_0", {{"value", std::string("A_x")}}});
+    ASSERT_TRUE(reopened.Flush());
+
+    const auto events = ReadEventStore(reopened.filePath());
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].name, awkward);
+    EXPECT_EQ(events[0].parameters.dump(),
+              R"({"text":")" + std::string("it's \\\"quoted\\\"; DROP TABLE events; -- ") + "\xE6\xBC\xA2" +
+                  R"(","big":9223372036854775807,"ratio":0.1})");
+    EXPECT_EQ(events[0].time, FixedTime());
+    EXPECT_EQ(events[2].kind, "user_property") << "records of a later run follow";
+
+    std::ostringstream dump;
+    EXPECT_EQ(DumpEvents(data.path(), dump), 3u);
+    std::istringstream lines(dump.str());
+    std::string line;
+    std::getline(lines, line);
+    std::getline(lines, line);
+    EXPECT_EQ(line,
+              R"({"time":"2024-02-29T12:34:56.789012Z","sdk":"attribution","kind":"event","name":"tok123",)"
+              R"("parameters":{}})");
+}
+
+TEST(EventStore, NoFileDumpsNothing) {
+    TempDirectory data;
+    std::ostringstream dump;
+    EXPECT_EQ(DumpEvents(data.path() / "never-run", dump), 0u);
+    EXPECT_EQ(dump.str(), "");
+    EXPECT_FALSE(std::filesystem::exists(data.path() / "never-run"));
+}
+
+TEST(EventStore, UnusableFileLosesRecordsWithOneLoggedErrorAndNeverThrows) {
+    TempDirectory data;
+    std::ofstream(data.path() / "blocker") << "a file where the data directory should be";
+    LogCapture log;
+    EventStore store(data.path() / "blocker", log.Sink());
+    EXPECT_FALSE(store.opened().get());
+    store.Append({FixedTime(), "analytics", "event", "a", {}});
+    EXPECT_FALSE(store.Flush());
+    store.Append({FixedTime(), "analytics", "event", "b", {}});
+    EXPECT_FALSE(store.Flush());
+    EXPECT_EQ(log.Count(SdkLogLevel::Error), 1u) << "one message for the failure, not one per batch";
+}
+
+TEST(EventStore, DamagedFileIsReportedByTheReaderAndTheStore) {
+    TempDirectory data;
+    std::ofstream(data.path() / eventStoreFileName) << std::string(4096, 'x');
+    std::ostringstream dump;
+    EXPECT_ANY_THROW(DumpEvents(data.path(), dump));
+
+    LogCapture log;
+    EventStore store(data.path(), log.Sink());
+    EXPECT_FALSE(store.opened().get());
+    store.Append({FixedTime(), "analytics", "event", "a", {}});
+    EXPECT_FALSE(store.Flush());
+    EXPECT_EQ(log.Count(SdkLogLevel::Error), 1u);
+}

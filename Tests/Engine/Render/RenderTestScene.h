@@ -56,3 +56,28 @@ inline Engine::MeshRenderer& AddShape(Engine::Scene& scene, Engine::PrimitiveTyp
 }
 
 } // namespace RenderTest
+
+namespace RenderTest {
+
+// A white plane with a white box floating above it, lit from above at a slant, seen from above and
+// behind. The box's shadow falls around `shadowPoint`; `litPoint` is open ground across from it.
+struct ShadowScene {
+    Engine::Light* light = nullptr;
+    glm::vec3 lightDirection = glm::normalize(glm::vec3(0.5f, -1.0f, 0.3f));
+    glm::vec3 shadowPoint{0.75f, 0.0f, 0.45f}; // box centre (0, 1.5, 0) along the light to the ground
+    glm::vec3 litPoint{-0.75f, 0.0f, -0.45f};
+
+    explicit ShadowScene(Engine::Scene& scene) {
+        Engine::RenderWorld::Of(scene).SetAmbientLight(Engine::Color(0.3f, 0.3f, 0.3f, 1.0f));
+        AddCamera(scene, {0.0f, 8.0f, -8.0f}, {0.0f, 0.0f, 0.0f});
+        light = &AddLight(scene, lightDirection);
+        AddShape(scene, Engine::PrimitiveType::Plane, {0.0f, 0.0f, 0.0f});
+        AddShape(scene, Engine::PrimitiveType::Cube, {0.0f, 1.5f, 0.0f});
+    }
+};
+
+inline float Luma(const Engine::Color& color) {
+    return 0.2126f * color.r + 0.7152f * color.g + 0.0722f * color.b;
+}
+
+} // namespace RenderTest

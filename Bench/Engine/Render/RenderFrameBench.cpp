@@ -1,0 +1,137 @@
+// Frame time of the GL renderer on a 500-object scene at the phone's default output size: render
+// scale 0.625 against 1.0, and two shadow cascades against one, each pair in the same run.
+
+#include "Engine/Core/Scene.h"
+#include "Engine/Render/Components/Camera.h"
+#include "Engine/Render/Components/Light.h"
+#include "Engine/Render/Components/MeshFilter.h"
+#include "Engine/Render/Components/MeshRenderer.h"
+#include "Engine/Render/Gl/GlRenderer.h"
+#include "Engine/Render/RenderPipeline.h"
+#include "Engine/Render/RenderWorld.h"
+
+#include <SDL2/SDL.h>
+#include <array>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using namespace Engine;
+
+constexpr glm::ivec2 kOutput{1080, 2400};
+
+// A GL 3.3 core context on SDL's offscreen driver, made once for the whole run.
+class OffscreenContext {
+public:
+    OffscreenContext() {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            throw std::runtime_error(SDL_GetError());
+        }
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        window_ = SDL_CreateWindow("bench", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        context_ = window_ != nullptr ? SDL_GL_CreateContext(window_) : nullptr;
+        if (context_ == nullptr) {
+            throw std::runtime_error(std::string("GL context: ") + SDL_GetError());
+        }
+    }
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+};
+
+// 500 shapes standing on a ground plane in a 20 x 25 grid, a camera looking down the rows, a sun.
+struct BenchScene {
+    Scene scene;
+    std::shared_ptr<RenderPipelineAsset> asset = std::make_shared<RenderPipelineAsset>();
+    std::unique_ptr<GlRenderer> renderer;
+
+    BenchScene() {
+        static OffscreenContext context;
+        renderer = std::make_unique<GlRenderer>();
+        asset->mainLightShadowmapResolution = 2048;
+        asset->shadowDistance = 64.0f;
+        scene.AddService(std::make_unique<RenderPipeline>(asset));
+        RenderWorld& world = RenderWorld::Of(scene);
+
+        GameObject& cameraObject = scene.CreateGameObject("Camera");
+        cameraObject.SetTag("MainCamera");
+        cameraObject.transform().SetPosition({0, 12, -14});
+        cameraObject.transform().LookAt({0, 0, 18});
+        cameraObject.AddComponent<Camera>();
+        GameObject& sun = scene.CreateGameObject("Sun");
+        sun.transform().LookAt(glm::vec3(0.4f, -1.0f, 0.5f));
+        sun.AddComponent<Light>();
+
+        const auto add = [&](PrimitiveType type, const glm::vec3& position, const glm::vec3& scale,
+                             const Color& color) {
+            GameObject& object = scene.CreateGameObject("Shape");
+            object.transform().SetPosition(position);
+            object.transform().SetLocalScale(scale);
+            object.AddComponent<MeshFilter>().SetSharedMesh(world.BuiltinMesh(type));
+            object.AddComponent<MeshRenderer>().sharedMaterial().SetColor(color);
+        };
+        add(PrimitiveType::Plane, {0, 0, 20}, {6, 1, 6}, Color(0.8f, 0.8f, 0.75f, 1));
+        constexpr std::array<PrimitiveType, 4> shapes{PrimitiveType::Cube, PrimitiveType::Sphere,
+                                                      PrimitiveType::Cylinder, PrimitiveType::Capsule};
+        for (int index = 0; index < 499; ++index) {
+            const int column = index % 20;
+            const int row = index / 20;
+            const float hue = static_cast<float>(index % 7) / 7.0f;
+            add(shapes[static_cast<std::size_t>(index) % shapes.size()],
+                {(static_cast<float>(column) - 9.5f) * 2.0f, 1.0f, static_cast<float>(row) * 2.0f},
+                glm::vec3(1.0f), Color(0.4f + 0.6f * hue, 0.9f - 0.5f * hue, 0.5f, 1));
+        }
+    }
+
+    void Frame() {
+        renderer->RenderFrame(scene, kOutput);
+        glFinish();
+    }
+};
+
+BenchScene& Shared() {
+    static BenchScene scene;
+    return scene;
+}
+
+void RunFrames(benchmark::State& state, BenchScene& bench) {
+    bench.Frame(); // first frame uploads meshes and allocates targets
+    for (auto _ : state) {
+        bench.Frame();
+    }
+    const FrameStats& stats = bench.renderer->lastFrameStats();
+    state.counters["pixels"] = static_cast<double>(stats.sceneSize.x) * stats.sceneSize.y;
+    state.counters["draws"] = stats.opaqueDraws;
+    state.counters["shadowDraws"] = stats.shadowCasterDraws;
+}
+
+// Arg: render scale in thousandths. One cascade, no MSAA.
+void BM_FrameAtRenderScale(benchmark::State& state) {
+    BenchScene& bench = Shared();
+    *bench.asset = RenderPipelineAsset{};
+    bench.asset->mainLightShadowmapResolution = 2048;
+    bench.asset->shadowDistance = 64.0f;
+    bench.asset->renderScale = static_cast<float>(state.range(0)) / 1000.0f;
+    RunFrames(state, bench);
+}
+BENCHMARK(BM_FrameAtRenderScale)->Arg(1000)->Arg(625)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Arg: shadow cascade count. Render scale 1, no MSAA.
+void BM_FrameWithShadowCascades(benchmark::State& state) {
+    BenchScene& bench = Shared();
+    *bench.asset = RenderPipelineAsset{};
+    bench.asset->mainLightShadowmapResolution = 2048;
+    bench.asset->shadowDistance = 64.0f;
+    bench.asset->shadowCascadeCount = static_cast<std::int32_t>(state.range(0));
+    RunFrames(state, bench);
+}
+BENCHMARK(BM_FrameWithShadowCascades)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

@@ -1,0 +1,279 @@
+#include "Engine/Render/Gl/GlRenderer.h"
+
+#include "Engine/Render/RenderPipeline.h"
+#include "GlTestContext.h"
+#include "RenderTestScene.h"
+
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+#include <memory>
+#include <set>
+#include <stb_image.h>
+
+namespace Engine {
+namespace {
+
+class GlRendererTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { context_ = std::make_unique<RenderTest::GlTestContext>(); }
+    static void TearDownTestSuite() { context_.reset(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(context_->ok()) << context_->error();
+        renderer = std::make_unique<GlRenderer>();
+        asset = std::make_shared<RenderPipelineAsset>();
+        asset->shadowDistance = 50.0f;
+        scene.AddService(std::make_unique<RenderPipeline>(asset));
+    }
+
+    FramePixels Render(glm::ivec2 size) {
+        renderer->RenderFrame(scene, size);
+        return renderer->ReadPixels();
+    }
+
+    Color PixelAt(const FramePixels& frame, const glm::vec3& world) {
+        const glm::vec3 screen = Camera::main(scene)->WorldToScreenPoint(world);
+        return frame.At(static_cast<std::int32_t>(screen.x), static_cast<std::int32_t>(screen.y));
+    }
+
+    static inline std::unique_ptr<RenderTest::GlTestContext> context_;
+    Scene scene;
+    std::unique_ptr<GlRenderer> renderer;
+    std::shared_ptr<RenderPipelineAsset> asset;
+};
+
+// The mean position of pixels whose red channel is lit (the test shapes are unlit red on black).
+glm::vec2 RedCentroid(const FramePixels& frame, int* count = nullptr) {
+    glm::dvec2 sum(0.0);
+    int found = 0;
+    for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            if (frame.At(x, y).r > 0.5f) {
+                sum += glm::dvec2(x + 0.5, y + 0.5);
+                ++found;
+            }
+        }
+    }
+    if (count != nullptr) {
+        *count = found;
+    }
+    return found > 0 ? glm::vec2(sum / static_cast<double>(found)) : glm::vec2(-1.0f);
+}
+
+class ShadowTest : public GlRendererTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ShadowTest, LitBoxCastsItsShadowWhereTheLightPointsAndNoneWithShadowsOff) {
+    asset->shadowCascadeCount = GetParam();
+    RenderTest::ShadowScene shadowScene(scene);
+    const FramePixels shadowed = Render({256, 256});
+    EXPECT_EQ(renderer->lastFrameStats().shadowCascades, GetParam());
+    const float inShadow = RenderTest::Luma(PixelAt(shadowed, shadowScene.shadowPoint));
+    const float open = RenderTest::Luma(PixelAt(shadowed, shadowScene.litPoint));
+    EXPECT_GT(open, 0.85f) << "open ground faces the light";
+    EXPECT_LT(inShadow, 0.5f * open) << "shadow " << inShadow << " vs lit " << open;
+
+    shadowScene.light->SetShadows(false);
+    const FramePixels unshadowed = Render({256, 256});
+    EXPECT_EQ(renderer->lastFrameStats().shadowCascades, 0);
+    EXPECT_NEAR(RenderTest::Luma(PixelAt(unshadowed, shadowScene.shadowPoint)), open, 0.02f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cascades, ShadowTest, ::testing::Values(1, 2),
+                         [](const auto& param) { return std::to_string(param.param) + "Cascades"; });
+
+TEST_F(GlRendererTest, MultisamplingBlendsEdgesThatSingleSamplingLeavesHard) {
+    RenderTest::AddCamera(scene, {0, 0, -3}, {0, 0, 0});
+    RenderTest::AddShape(scene, PrimitiveType::Cube, {0, 0, 0}, glm::vec3(1.0f), {Color(1.0f), true},
+                         glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 0, 1)));
+    // Edge pixels and how many different in-between shades they take.
+    struct Edges {
+        int pixels = 0;
+        std::set<int> shades;
+    };
+    const auto edges = [&](int samples) {
+        asset->msaaSampleCount = samples;
+        const FramePixels frame = Render({128, 128});
+        Edges found;
+        for (int y = 0; y < frame.height; ++y) {
+            for (int x = 0; x < frame.width; ++x) {
+                const float red = frame.At(x, y).r;
+                if (red > 0.1f && red < 0.9f) {
+                    ++found.pixels;
+                    found.shades.insert(static_cast<int>(std::lround(red * 8.0f)));
+                }
+            }
+        }
+        return found;
+    };
+    EXPECT_EQ(edges(1).pixels, 0);
+    const Edges two = edges(2);
+    const Edges four = edges(4);
+    EXPECT_GT(two.pixels, 50);
+    EXPECT_GT(four.pixels, 50);
+    // Four samples give quarter steps. (llvmpipe runs two samples as four, so two is not held to
+    // fewer shades.)
+    EXPECT_GE(four.shades.size(), 3u);
+}
+
+TEST_F(GlRendererTest, HalfOutputResolutionGivesAHalfSizePictureOfTheSameView) {
+    RenderTest::AddCamera(scene, {0, 0, -5}, {0, 0, 0});
+    RenderTest::AddShape(scene, PrimitiveType::Cube, {0.8f, 0.4f, 0}, glm::vec3(1.0f),
+                         {Color(1, 0, 0, 1), true});
+    const FramePixels full = Render({160, 240});
+    const FramePixels half = Render({80, 120});
+    EXPECT_EQ(half.width, 80);
+    EXPECT_EQ(half.height, 120);
+    const glm::vec2 fullCentre = RedCentroid(full);
+    const glm::vec2 halfCentre = RedCentroid(half);
+    EXPECT_NEAR(halfCentre.x * 2.0f, fullCentre.x, 1.0f);
+    EXPECT_NEAR(halfCentre.y * 2.0f, fullCentre.y, 1.0f);
+
+    // A lower render scale keeps the output size and only the 3D pass shrinks.
+    asset->renderScale = 0.5f;
+    const FramePixels scaled = Render({160, 240});
+    EXPECT_EQ(scaled.width, 160);
+    EXPECT_EQ(renderer->lastFrameStats().sceneSize, glm::ivec2(80, 120));
+    const glm::vec2 scaledCentre = RedCentroid(scaled);
+    EXPECT_NEAR(scaledCentre.x, fullCentre.x, 1.0f);
+    EXPECT_NEAR(scaledCentre.y, fullCentre.y, 1.0f);
+}
+
+// Ray against the box [-0.5, 0.5]^3 under `localToWorld` (slab test in the box's own space).
+bool RayHitsBox(const Ray& ray, const glm::mat4& localToWorld) {
+    const glm::mat4 toLocal = glm::inverse(localToWorld);
+    const glm::vec3 origin = glm::vec3(toLocal * glm::vec4(ray.origin, 1.0f));
+    const glm::vec3 direction = glm::vec3(toLocal * glm::vec4(ray.direction, 0.0f));
+    float enter = 0.0f;
+    float leave = 1e30f;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::abs(direction[axis]) < 1e-12f) {
+            if (std::abs(origin[axis]) > 0.5f) {
+                return false;
+            }
+            continue;
+        }
+        float a = (-0.5f - origin[axis]) / direction[axis];
+        float b = (0.5f - origin[axis]) / direction[axis];
+        if (a > b) {
+            std::swap(a, b);
+        }
+        enter = std::max(enter, a);
+        leave = std::min(leave, b);
+    }
+    return enter <= leave;
+}
+
+class ScreenRayTest : public GlRendererTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(ScreenRayTest, RayThroughAPixelShowingTheBoxHitsTheBox) {
+    asset->renderScale = GetParam();
+    Camera& camera = RenderTest::AddCamera(scene, {0, 1, -3}, {0.5f, 0.5f, 2});
+    MeshRenderer& box =
+        RenderTest::AddShape(scene, PrimitiveType::Cube, {1, 0.5f, 4}, {1, 2, 1}, {Color(1, 0, 0, 1), true},
+                             glm::angleAxis(glm::radians(35.0f), glm::normalize(glm::vec3(1, 1, 0))));
+    const FramePixels frame = Render({200, 300});
+    const glm::mat4 boxMatrix = box.transform().localToWorldMatrix();
+    const auto all = [&](int x, int y, auto predicate) {
+        return predicate(frame.At(x, y)) && predicate(frame.At(x + 1, y)) && predicate(frame.At(x - 1, y)) &&
+               predicate(frame.At(x, y + 1)) && predicate(frame.At(x, y - 1));
+    };
+    int inside = 0;
+    int outside = 0;
+    for (int y = 1; y + 1 < frame.height; ++y) {
+        for (int x = 1; x + 1 < frame.width; ++x) {
+            const Ray ray = camera.ScreenPointToRay({x + 0.5f, y + 0.5f});
+            if (all(x, y, [](const Color& c) { return c.r > 0.99f; })) {
+                ++inside;
+                ASSERT_TRUE(RayHitsBox(ray, boxMatrix)) << "pixel " << x << "," << y;
+            } else if (all(x, y, [](const Color& c) { return c.r < 0.01f; })) {
+                ++outside;
+                ASSERT_FALSE(RayHitsBox(ray, boxMatrix)) << "pixel " << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(inside, 1000);
+    EXPECT_GT(outside, 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(RenderScales, ScreenRayTest, ::testing::Values(1.0f, 0.625f),
+                         [](const auto& param) { return param.param == 1.0f ? "Full" : "Scaled"; });
+
+TEST_F(GlRendererTest, TransparentSurfacesBlendBackToFrontOverTheOpaqueCopy) {
+    asset->supportsCameraOpaqueTexture = true;
+    RenderTest::AddCamera(scene, {0, 0, -5}, {0, 0, 0});
+    RenderTest::AddShape(scene, PrimitiveType::Quad, {0, 0, 5}, glm::vec3(20.0f), {Color(1, 0, 0, 1), true});
+    // Submitted near first: only sorting puts green (further) under blue.
+    RenderTest::AddShape(scene, PrimitiveType::Quad, {0, 0, 3}, glm::vec3(4.0f),
+                         {Color(0, 0, 1, 0.5f), true, true});
+    RenderTest::AddShape(scene, PrimitiveType::Quad, {0, 0, 4}, glm::vec3(4.0f),
+                         {Color(0, 1, 0, 0.5f), true, true});
+    const FramePixels frame = Render({64, 64});
+    const Color centre = frame.At(32, 32);
+    EXPECT_NEAR(centre.r, 0.25f, 0.02f);
+    EXPECT_NEAR(centre.g, 0.25f, 0.02f);
+    EXPECT_NEAR(centre.b, 0.5f, 0.02f);
+    EXPECT_EQ(frame.At(1, 1), Color(1, 0, 0, 1)) << "outside the quads only the opaque one shows";
+    EXPECT_EQ(renderer->lastFrameStats().transparentDraws, 2);
+
+    const FramePixels opaque = renderer->ReadOpaqueTexture();
+    ASSERT_EQ(opaque.width, 64);
+    EXPECT_EQ(opaque.At(32, 32), Color(1, 0, 0, 1)) << "the copy is taken before transparent surfaces";
+    asset->supportsCameraOpaqueTexture = false;
+    Render({64, 64});
+    EXPECT_EQ(renderer->opaqueTexture(), 0u);
+}
+
+TEST_F(GlRendererTest, OverlayDrawsInSubmissionOrderWithColourAndCoverageTextures) {
+    RenderTest::AddCamera(scene, {0, 0, -5}, {0, 0, 0});
+    OverlayBatch& overlay = renderer->overlay();
+    overlay.AddRect({{0, 0}, {40, 20}}, Color(1, 0, 0, 1));
+    overlay.AddRect({{20, 0}, {40, 20}}, Color(0, 1, 0, 0.5f)); // over the right half of the red one
+    auto glyphs = std::make_shared<Texture2D>(2, 1, TextureFormat::Alpha8, std::vector<std::uint8_t>{255, 0});
+    glyphs->SetSmooth(false);
+    overlay.AddRect({{0, 40}, {40, 60}}, Color(1, 1, 1, 1), glyphs);
+    const FramePixels frame = Render({64, 64});
+    EXPECT_EQ(frame.At(5, 5), Color(1, 0, 0, 1));
+    EXPECT_NEAR(frame.At(30, 5).r, 0.5f, 0.01f);
+    EXPECT_NEAR(frame.At(30, 5).g, 0.5f, 0.01f);
+    EXPECT_EQ(frame.At(5, 50), Color(1, 1, 1, 1)) << "covered half of the glyph texture";
+    EXPECT_EQ(frame.At(35, 50), Color(0, 0, 0, 1)) << "uncovered half shows the background";
+    EXPECT_EQ(renderer->lastFrameStats().overlayQuads, 3);
+    Render({64, 64});
+    EXPECT_EQ(renderer->lastFrameStats().overlayQuads, 0) << "each frame starts with an empty overlay";
+}
+
+TEST_F(GlRendererTest, ScreenshotPngHasTheTopOfThePictureFirstAndPresentLetterboxes) {
+    RenderTest::AddCamera(scene, {0, 0, -5}, {0, 0, 0});
+    renderer->overlay().AddRect({{0, 54}, {32, 64}}, Color(1, 0, 0, 1)); // the top ten rows
+    renderer->overlay().AddRect({{0, 0}, {32, 54}}, Color(0, 0, 1, 1));
+    const FramePixels frame = Render({32, 64});
+    EXPECT_EQ(frame.At(0, 63), Color(1, 0, 0, 1)) << "read-back rows run bottom up";
+
+    const auto path = std::filesystem::temp_directory_path() / "tarnwick_render_screenshot.png";
+    ASSERT_TRUE(renderer->WriteScreenshotPng(path));
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    stbi_set_flip_vertically_on_load_thread(0);
+    unsigned char* png = stbi_load(path.string().c_str(), &width, &height, &channels, 4);
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(width, 32);
+    EXPECT_EQ(height, 64);
+    EXPECT_EQ(png[0], 255) << "first PNG row is the top";
+    EXPECT_EQ(png[2], 0);
+    stbi_image_free(png);
+    std::filesystem::remove(path);
+
+    // The 64 x 64 window shows the 32 x 64 picture in its middle half, black bars beside it.
+    renderer->PresentTo({64, 64});
+    unsigned char pixel[4] = {};
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadPixels(5, 20, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(pixel[0] + pixel[1] + pixel[2], 0);
+    glReadPixels(32, 20, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(pixel[2], 255);
+}
+
+} // namespace
+} // namespace Engine

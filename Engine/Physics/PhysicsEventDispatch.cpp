@@ -1,0 +1,132 @@
+#include "Engine/Physics/PhysicsEventDispatch.h"
+
+#include "Engine/Core/GameObject.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Physics/Collider.h"
+#include "Engine/Physics/Collision.h"
+#include "Engine/Physics/PhysicsEvents.h"
+#include "Engine/Physics/Rigidbody.h"
+
+#include <exception>
+
+namespace Engine {
+
+namespace {
+
+struct Receiver {
+    Ref<Component> alive;
+    PhysicsEvents* events = nullptr;
+};
+
+void CollectReceivers(GameObject& object, std::vector<Receiver>& receivers) {
+    if (!object.activeInHierarchy()) {
+        return;
+    }
+    for (const auto& component : object.components()) {
+        auto* events = dynamic_cast<PhysicsEvents*>(component.get());
+        if (events != nullptr && component->isActiveAndEnabled()) {
+            receivers.push_back({Ref<Component>(component.get()), events});
+        }
+    }
+}
+
+std::vector<Receiver> ReceiversOf(Collider& collider) {
+    std::vector<Receiver> receivers;
+    CollectReceivers(collider.gameObject(), receivers);
+    Rigidbody* body = collider.attachedRigidbody();
+    if (body != nullptr && &body->gameObject() != &collider.gameObject()) {
+        CollectReceivers(body->gameObject(), receivers);
+    }
+    return receivers;
+}
+
+template <class Call>
+void Invoke(const std::vector<Receiver>& receivers, Log& log, const Call& call) {
+    for (const Receiver& receiver : receivers) {
+        // An earlier callback may have disabled or destroyed this one.
+        const Component* component = receiver.alive.get();
+        if (component == nullptr || !component->isActiveAndEnabled()) {
+            continue;
+        }
+        try {
+            call(*receiver.events);
+        } catch (const std::exception& exception) {
+            log.Exception(exception.what());
+        } catch (...) {
+            log.Exception("unknown exception in a physics callback");
+        }
+    }
+}
+
+Collision MakeCollision(const PhysicsEvent& event, Collider& self, Collider& other, bool selfIsA) {
+    Collision collision;
+    collision.collider = &other;
+    collision.rigidbody = other.attachedRigidbody();
+    const float towardsSelf = selfIsA ? 1.0f : -1.0f;
+    collision.relativeVelocity = (event.velocityB - event.velocityA) * towardsSelf;
+    collision.impulse = event.impulseOnA * towardsSelf;
+    collision.contacts.reserve(event.contacts.size());
+    for (const PhysicsEvent::Contact& contact : event.contacts) {
+        // The point on the other collider's surface: where this side struck it.
+        collision.contacts.push_back({selfIsA ? contact.pointOnB : contact.pointOnA,
+                                      contact.normalTowardsA * towardsSelf, contact.separation, &self,
+                                      &other});
+    }
+    return collision;
+}
+
+void DeliverToSide(const PhysicsEvent& event, Collider& self, Collider& other, bool selfIsA, Log& log) {
+    const std::vector<Receiver> receivers = ReceiversOf(self);
+    if (receivers.empty()) {
+        return;
+    }
+    using Kind = PhysicsEvent::Kind;
+    switch (event.kind) {
+    case Kind::TriggerEnter:
+        Invoke(receivers, log, [&](PhysicsEvents& events) { events.OnTriggerEnter(other); });
+        break;
+    case Kind::TriggerStay:
+        Invoke(receivers, log, [&](PhysicsEvents& events) { events.OnTriggerStay(other); });
+        break;
+    case Kind::TriggerExit:
+        Invoke(receivers, log, [&](PhysicsEvents& events) { events.OnTriggerExit(other); });
+        break;
+    case Kind::CollisionEnter: {
+        const Collision collision = MakeCollision(event, self, other, selfIsA);
+        Invoke(receivers, log, [&](PhysicsEvents& events) { events.OnCollisionEnter(collision); });
+        break;
+    }
+    case Kind::CollisionExit: {
+        const Collision collision = MakeCollision(event, self, other, selfIsA);
+        Invoke(receivers, log, [&](PhysicsEvents& events) { events.OnCollisionExit(collision); });
+        break;
+    }
+    }
+}
+
+} // namespace
+
+void DeliverPhysicsEvents(const std::vector<PhysicsEvent>& events, Log& log) {
+    for (const PhysicsEvent& event : events) {
+        for (const bool firstSide : {true, false}) {
+            Collider* a = event.a.get();
+            Collider* b = event.b.get();
+            if (a == nullptr || b == nullptr) {
+                break; // one of them is gone: nobody can be told about the other
+            }
+            if (firstSide) {
+                DeliverToSide(event, *a, *b, true, log);
+            } else {
+                DeliverToSide(event, *b, *a, false, log);
+            }
+        }
+    }
+}
+
+void DeliverJointBreak(GameObject& object, float breakForce, Log& log) {
+    std::vector<Receiver> receivers;
+    CollectReceivers(object, receivers);
+    Invoke(receivers, log, [&](PhysicsEvents& events) { events.OnJointBreak(breakForce); });
+}
+
+} // namespace Engine

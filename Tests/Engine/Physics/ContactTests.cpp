@@ -1,0 +1,186 @@
+#include "Engine/Physics/Layers.h"
+#include "PhysicsFixture.h"
+
+#include <glm/geometric.hpp>
+
+using namespace Engine;
+
+TEST_F(PhysicsTest, TriggerReportsEnterOnceStayEveryStepAndExitOnce) {
+    auto& zone = StaticBox("Zone", {0, 0, 0}, {2, 2, 2});
+    zone.SetIsTrigger(true);
+    auto& zoneLog = zone.gameObject().AddComponent<ContactLog>();
+    Rigidbody& ball = Ball("Ball", {-3, 0, 0});
+    auto& ballLog = ball.gameObject().AddComponent<ContactLog>();
+    ball.SetVelocity({5, 0, 0}); // 0.1 per step: through the zone in about 30 steps
+
+    std::vector<std::string> perStep;
+    for (int step = 0; step < 80; ++step) {
+        Step();
+        const auto lines = zoneLog.Take();
+        ASSERT_LE(lines.size(), 1u) << "one line per step at most";
+        perStep.push_back(lines.empty() ? "-" : lines.front());
+    }
+    const auto first = std::find(perStep.begin(), perStep.end(), "enter Ball");
+    ASSERT_NE(first, perStep.end());
+    const auto exit = std::find(first, perStep.end(), "exit Ball");
+    ASSERT_NE(exit, perStep.end());
+    EXPECT_TRUE(std::all_of(first + 1, exit, [](const std::string& line) { return line == "stay Ball"; }))
+        << "a stay in every step between enter and exit";
+    EXPECT_GT(exit - first, 25);
+    EXPECT_TRUE(std::all_of(perStep.begin(), first, [](const std::string& line) { return line == "-"; }));
+    EXPECT_TRUE(std::all_of(exit + 1, perStep.end(), [](const std::string& line) { return line == "-"; }));
+    // The other side hears the same story about the zone.
+    EXPECT_EQ(ballLog.lines.front(), "enter Zone");
+    EXPECT_EQ(ballLog.lines.back(), "exit Zone");
+    EXPECT_EQ(ball.velocity(), glm::vec3(5, 0, 0)) << "a trigger does not stop what passes";
+}
+
+TEST_F(PhysicsTest, KinematicTriggerMovedEachStepMeetsStaticCollidersAndDisablingEndsThePair) {
+    // A proximity zone riding on a kinematic body, moved with MovePosition every step.
+    GameObject& zoneObject = Place("Zone", {-5, 0, 0});
+    auto& zone = zoneObject.AddComponent<SphereCollider>();
+    zone.SetIsTrigger(true);
+    auto& mover = zoneObject.AddComponent<Rigidbody>();
+    mover.SetIsKinematic(true);
+    auto& zoneLog = zoneObject.AddComponent<ContactLog>();
+    auto& pillar = StaticBox("Pillar", {0, 0, 0}, {1, 4, 1});
+
+    std::vector<std::string> lines;
+    for (int step = 0; step < 40 && lines.empty(); ++step) {
+        mover.MovePosition(mover.position() + glm::vec3(0.25f, 0, 0));
+        Step();
+        lines = zoneLog.Take();
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"enter Pillar"}));
+    Step();
+    EXPECT_EQ(zoneLog.Take(), (std::vector<std::string>{"stay Pillar"}));
+
+    pillar.SetEnabled(false);
+    Step();
+    EXPECT_EQ(zoneLog.Take(), (std::vector<std::string>{"exit Pillar"}));
+    Step();
+    EXPECT_TRUE(zoneLog.Take().empty());
+}
+
+TEST_F(PhysicsTest, CollisionEnterCarriesRelativeSpeedFromBeforeTheStep) {
+    // A crash counts from a relative speed of 10: 9.9 must be told apart from 10.
+    struct Case {
+        float speed;
+        bool crash;
+    };
+    for (const Case& c : {Case{9.9f, false}, Case{10.0f, true}}) {
+        SCOPED_TRACE(c.speed);
+        Scene local;
+        PhysicsWorld& physics = local.AddService(std::make_unique<PhysicsWorld>(local));
+        GameObject& ground = local.CreateGameObject("Ground");
+        ground.AddComponent<BoxCollider>().SetSize({20, 1, 20});
+        auto& groundLog = ground.AddComponent<ContactLog>();
+        GameObject& ballObject = local.CreateGameObject("Ball");
+        ballObject.transform().SetPosition({0, 3, 0});
+        ballObject.AddComponent<SphereCollider>();
+        auto& ball = ballObject.AddComponent<Rigidbody>();
+        ball.SetUseGravity(false);
+        ball.SetVelocity({0, -c.speed, 0});
+        auto& ballLog = ballObject.AddComponent<ContactLog>();
+
+        for (int step = 0; step < 30; ++step) {
+            physics.Simulate(kStep);
+        }
+        ASSERT_EQ(ballLog.collisions.size(), 1u);
+        const Collision& hit = ballLog.collisions.front();
+        EXPECT_EQ(hit.collider, ground.GetComponent<BoxCollider>());
+        EXPECT_EQ(hit.rigidbody, nullptr);
+        EXPECT_NEAR(glm::length(hit.relativeVelocity), c.speed, 1e-4f);
+        EXPECT_EQ(glm::length(hit.relativeVelocity) >= 10.0f, c.crash);
+        ASSERT_GE(hit.contactCount(), 1);
+        EXPECT_NEAR(hit.GetContact(0).normal.y, 1.0f, 1e-4f) << "the normal points at the receiver";
+        EXPECT_NEAR(hit.GetContact(0).point.y, 0.5f, 1e-3f) << "on the ground's surface";
+        EXPECT_LT(hit.GetContact(0).separation, 0.0f);
+        EXPECT_GT(hit.impulse.y, 0.0f);
+
+        ASSERT_EQ(groundLog.collisions.size(), 1u);
+        EXPECT_EQ(groundLog.collisions.front().rigidbody, &ball);
+        EXPECT_NEAR(groundLog.collisions.front().GetContact(0).normal.y, -1.0f, 1e-4f);
+        EXPECT_NEAR(groundLog.collisions.front().relativeVelocity.y, -c.speed, 1e-4f);
+    }
+}
+
+TEST_F(PhysicsTest, RestingPileReportsEachContactOnce) {
+    StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    std::vector<ContactLog*> logs;
+    for (int i = 0; i < 3; ++i) {
+        GameObject& box = Place("Box" + std::to_string(i),
+                                {0.1f * static_cast<float>(i), 0.6f + 1.05f * static_cast<float>(i), 0});
+        box.AddComponent<BoxCollider>();
+        box.AddComponent<Rigidbody>();
+        logs.push_back(&box.AddComponent<ContactLog>());
+    }
+    Step(300); // long enough to settle and fall asleep
+    const auto sorted = [](std::vector<std::string> lines) {
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    };
+    EXPECT_EQ(sorted(logs[0]->lines), (std::vector<std::string>{"collide Box1", "collide Ground"}));
+    EXPECT_EQ(sorted(logs[1]->lines), (std::vector<std::string>{"collide Box0", "collide Box2"}));
+    EXPECT_EQ(sorted(logs[2]->lines), (std::vector<std::string>{"collide Box1"}));
+}
+
+TEST_F(PhysicsTest, ChildCollidersBelongToTheBodyAndReportToItsObject) {
+    StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject& root = Place("Hero", {0, 3, 0});
+    auto& body = root.AddComponent<Rigidbody>();
+    auto& log = root.AddComponent<ContactLog>();
+    GameObject& foot = scene.CreateGameObject("Foot", &root.transform());
+    foot.transform().SetLocalPosition({0, -1, 0});
+    auto& footBox = foot.AddComponent<BoxCollider>();
+
+    Step(100);
+    EXPECT_EQ(footBox.attachedRigidbody(), &body);
+    EXPECT_NEAR(foot.transform().position().y, 0.5f, 0.05f) << "the body rests on its child's box";
+    EXPECT_NEAR(root.transform().position().y, 1.5f, 0.05f);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"collide Ground"}));
+}
+
+TEST_F(PhysicsTest, IgnoredLayerPairsPassThroughEachOther) {
+    StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    Rigidbody& ball = Ball("Ball", {0, 2, 0}, true);
+    ball.gameObject().SetLayer(Layers::Player);
+    world.IgnoreLayerCollision(Layers::Player, Layers::Default);
+    Step(50);
+    EXPECT_LT(ball.position().y, -1.0f);
+
+    world.IgnoreLayerCollision(Layers::Player, Layers::Default, false);
+    ball.SetPosition({0, 2, 0});
+    ball.SetVelocity({0, 0, 0});
+    Step(100);
+    EXPECT_NEAR(ball.position().y, 0.5f, 0.05f);
+}
+
+TEST_F(PhysicsTest, CallbacksMayDestroyObjectsAndDestroyedCollidersAreNeverHandedOut) {
+    // Runs through frames so that destroys take effect; a driver steps physics in FixedUpdate.
+    struct Driver : Behaviour {
+        void FixedUpdate() override { PhysicsWorld::Of(scene()).Simulate(scene().time().fixedDeltaTime()); }
+    };
+    struct Eater : Behaviour, PhysicsEvents {
+        int entered = 0;
+        int exited = 0;
+        void OnTriggerEnter(Collider& other) override {
+            ++entered;
+            scene().Destroy(other.gameObject());
+        }
+        void OnTriggerExit(Collider&) override { ++exited; }
+    };
+    scene.CreateGameObject("Driver").AddComponent<Driver>();
+    auto& mouth = StaticBox("Mouth", {0, 0, 0}, {2, 2, 2});
+    mouth.SetIsTrigger(true);
+    auto& eater = mouth.gameObject().AddComponent<Eater>();
+    Rigidbody& food = Ball("Food", {0, 0, 0});
+    const Ref<GameObject> foodObject(food.gameObject());
+
+    for (int frame = 0; frame < 10; ++frame) {
+        scene.Frame(0.02);
+    }
+    EXPECT_EQ(eater.entered, 1);
+    EXPECT_EQ(eater.exited, 0);
+    EXPECT_FALSE(foodObject);
+}

@@ -14,6 +14,13 @@ struct CollisionMesh {
     std::vector<std::uint32_t> indices;
 
     std::size_t triangleCount() const { return indices.size() / 3; }
+
+    // Content may give a collision mesh as a data file of these two fields.
+    template <class V>
+    void Fields(V& v) {
+        v("vertices", vertices);
+        v("indices", indices);
+    }
 };
 
 } // namespace Engine

@@ -9,8 +9,8 @@ namespace Engine {
 
 // A collider made of a triangle mesh. A static one collides with its triangles as they are; a
 // `convex` one is the convex hull of the vertices. A mesh that moves with a body is always used as
-// its convex hull (moving triangle soups do not collide reliably). Without a mesh it collides with
-// nothing.
+// its convex hull (moving triangle soups do not collide reliably). Without a mesh, or with an index
+// past its vertices, it collides with nothing.
 class MeshCollider : public Collider {
 public:
     const std::shared_ptr<const CollisionMesh>& sharedMesh() const { return sharedMesh_; }

@@ -159,12 +159,9 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
 }
 
 void PhysicsWorld::RefreshBody(Rigidbody& body) {
+    // Whether the pair filter lets it meet static colliders depends on the motion type.
     if (body.world_ == this) {
         ReinsertBody(body);
-        // Whether the pair filter lets it meet statics depends on the motion type, as does the
-        // velocity its triggers report; rebuild its role from scratch at the next sync.
-        ownershipChanged_ = true;
-        structureDirty_ = true;
     }
 }
 

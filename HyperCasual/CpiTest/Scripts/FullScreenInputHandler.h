@@ -3,6 +3,7 @@
 #include "Engine/Core/Ref.h"
 #include "Engine/Input/BaseRaycaster.h"
 #include "Engine/Input/EventHandlers.h"
+#include "Engine/Render/Components/Camera.h"
 
 #include <chrono>
 #include <cstdint>
@@ -14,9 +15,8 @@
 #include <vector>
 
 namespace Engine {
-class Camera;
 class Screen;
-} // namespace Engine
+}
 
 namespace Velkor {
 

@@ -1,15 +1,12 @@
 #pragma once
 
+#include "Engine/Audio/AudioClip.h"
+#include "Engine/Audio/AudioSource.h"
 #include "Engine/Core/Behaviour.h"
 #include "Engine/Core/Ref.h"
+#include "Engine/UI/Image.h"
 
 #include <memory>
-
-namespace Engine {
-class AudioClip;
-class AudioSource;
-class Image;
-} // namespace Engine
 
 namespace Velkor::HyperCasual {
 

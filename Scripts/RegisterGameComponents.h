@@ -1,0 +1,9 @@
+#pragma once
+
+namespace Engine {
+class Resources;
+}
+
+// Lets content name every component type of the game and of the casual-game layer it uses, by its
+// type name ("Main", "Level", "Goal", ...). Call once per Resources before loading game content.
+void RegisterGameComponents(Engine::Resources& resources);

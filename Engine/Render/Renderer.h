@@ -20,7 +20,8 @@ struct FrameStats {
     std::int32_t shadowCasterDraws = 0; // over all cascades
     std::int32_t shadowCascades = 0;
     std::int32_t overlayQuads = 0;
-    glm::ivec2 sceneSize{0}; // the 3D pass's size: output size x render scale
+    std::int32_t drawCalls = 0; // 3D draw calls, shadow maps included
+    glm::ivec2 sceneSize{0};    // the 3D pass's size: output size x render scale
     bool opaqueTextureCopied = false;
 };
 

@@ -112,16 +112,22 @@ void RunFrames(benchmark::State& state, BenchScene& bench) {
     state.counters["shadowDraws"] = stats.shadowCasterDraws;
 }
 
-// Arg: render scale in thousandths. One cascade, no MSAA.
+// Args: render scale in thousandths, shadows on (1) or off (0). One cascade, no MSAA.
 void BM_FrameAtRenderScale(benchmark::State& state) {
     BenchScene& bench = Shared();
     *bench.asset = RenderPipelineAsset{};
     bench.asset->mainLightShadowmapResolution = 2048;
-    bench.asset->shadowDistance = 64.0f;
+    bench.asset->shadowDistance = state.range(1) != 0 ? 64.0f : 0.0f;
     bench.asset->renderScale = static_cast<float>(state.range(0)) / 1000.0f;
     RunFrames(state, bench);
 }
-BENCHMARK(BM_FrameAtRenderScale)->Arg(1000)->Arg(625)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameAtRenderScale)
+    ->Args({1000, 1})
+    ->Args({625, 1})
+    ->Args({1000, 0})
+    ->Args({625, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Arg: shadow cascade count. Render scale 1, no MSAA.
 void BM_FrameWithShadowCascades(benchmark::State& state) {

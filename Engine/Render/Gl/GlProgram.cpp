@@ -71,7 +71,7 @@ GlProgram::GlProgram(GlslDialect dialect, std::string_view vertexBody, std::stri
 }
 
 GLint GlProgram::Location(const char* name) {
-    const auto found = locations_.find(name);
+    const auto found = locations_.find(std::string_view(name));
     if (found != locations_.end()) {
         return found->second;
     }

@@ -2,6 +2,7 @@
 
 #include "Engine/Render/Gl/GlObject.h"
 
+#include <functional>
 #include <glm/glm.hpp>
 #include <string>
 #include <string_view>
@@ -42,8 +43,13 @@ public:
     void Set(const char* name, const glm::mat4& value);
 
 private:
+    // Looked up by string_view so that a per-draw uniform call allocates nothing.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
     GlObject program_;
-    std::unordered_map<std::string, GLint> locations_;
+    std::unordered_map<std::string, GLint, NameHash, std::equal_to<>> locations_;
 };
 
 } // namespace Engine

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string>
+#include <tuple>
 
 namespace Engine {
 
@@ -55,7 +57,8 @@ GlRenderer::GlRenderer()
     : dialect_(CurrentGlslDialect()),
       surface_(dialect_, GlShaderSources::kSurfaceVertex, GlShaderSources::kSurfaceFragment),
       shadow_(dialect_, GlShaderSources::kShadowVertex, GlShaderSources::kShadowFragment),
-      overlayPass_(dialect_), whiteTexture_(GlObject::Create(GlObjectKind::Texture)) {
+      overlayPass_(dialect_), whiteTexture_(GlObject::Create(GlObjectKind::Texture)),
+      instanceBuffer_(GlObject::Create(GlObjectKind::Buffer)) {
     const unsigned char white[4] = {255, 255, 255, 255};
     glBindTexture(GL_TEXTURE_2D, whiteTexture_.get());
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
@@ -134,7 +137,14 @@ void GlRenderer::DrawFrame(const RenderList& list, const RenderSettings& setting
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    DrawSurfaces(list, opaque);
+    // Grouped by what a draw call shares; depth testing makes the order free.
+    std::sort(opaque.begin(), opaque.end(), [](const Visible& a, const Visible& b) {
+        const Material& ma = *a.item->material;
+        const Material& mb = *b.item->material;
+        return std::tuple(a.item->mesh, ma.texture().get(), ma.unlit(), a.item->receiveShadows) <
+               std::tuple(b.item->mesh, mb.texture().get(), mb.unlit(), b.item->receiveShadows);
+    });
+    DrawSurfaces(opaque, stats);
     stats.opaqueDraws = static_cast<std::int32_t>(opaque.size());
 
     if (settings.opaqueTexture) {
@@ -152,7 +162,7 @@ void GlRenderer::DrawFrame(const RenderList& list, const RenderSettings& setting
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
-        DrawSurfaces(list, transparent);
+        DrawSurfaces(transparent, stats);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
@@ -201,27 +211,46 @@ void GlRenderer::DrawShadows(const RenderList& list, const RenderSettings& setti
     shadowMap_.Ensure(resolution, static_cast<int>(cascades_.size()));
     shadow_.Use();
     glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
+    // The light's view is not mirrored like the camera's, so outward faces arrive counter-clockwise.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
+    std::sort(casters.begin(), casters.end(),
+              [](const auto& a, const auto& b) { return a.first->mesh < b.first->mesh; });
+    std::vector<Instance> instances;
+    std::vector<Batch> batches;
     for (std::size_t index = 0; index < cascades_.size(); ++index) {
         const ShadowCascade& cascade = cascades_[index];
-        shadowMap_.BeginLayer(static_cast<int>(index));
-        shadow_.Set("uLightViewProjection", cascade.viewProjection);
+        instances.clear();
+        batches.clear();
         for (const auto& [item, bounds] : casters) {
             if (OutsideClip(cascade.viewProjection, bounds)) {
                 continue;
             }
-            const GLsizei count = cache_.BindMesh(*item->mesh);
-            shadow_.Set("uModel", item->localToWorld);
-            glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+            if (batches.empty() || batches.back().first->mesh != item->mesh) {
+                batches.push_back(Batch{item, static_cast<GLint>(instances.size()), 0});
+            }
+            ++batches.back().count;
+            instances.push_back(Instance{item->localToWorld, glm::vec4(1.0f), glm::mat3(1.0f)});
             ++stats.shadowCasterDraws;
+        }
+        shadowMap_.BeginLayer(static_cast<int>(index));
+        shadow_.Set("uLightViewProjection", cascade.viewProjection);
+        UploadInstances(instances);
+        for (const Batch& batch : batches) {
+            const GLsizei count = cache_.BindMesh(*batch.first->mesh);
+            BindInstances(batch.start);
+            glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, batch.count);
+            ++stats.drawCalls;
         }
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_CULL_FACE);
     stats.shadowCascades = static_cast<std::int32_t>(cascades_.size());
 }
 
@@ -252,21 +281,63 @@ void GlRenderer::BindSurfaceFrame(const RenderList& list) {
     glActiveTexture(GL_TEXTURE0);
 }
 
-void GlRenderer::DrawSurfaces(const RenderList&, const std::vector<Visible>& surfaces) {
-    glActiveTexture(GL_TEXTURE0);
+void GlRenderer::UploadInstances(const std::vector<Instance>& instances) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.get());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)),
+                 instances.data(), GL_STREAM_DRAW);
+}
+
+void GlRenderer::BindInstances(GLint start) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.get());
+    const auto stride = static_cast<GLsizei>(sizeof(Instance));
+    const auto base = static_cast<std::size_t>(start) * sizeof(Instance);
+    const auto attribute = [&](GLuint location, GLint size, std::size_t offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(base + offset));
+        glVertexAttribDivisor(location, 1);
+    };
+    for (GLuint column = 0; column < 4; ++column) {
+        attribute(4 + column, 4, offsetof(Instance, model) + sizeof(glm::vec4) * column);
+    }
+    attribute(8, 4, offsetof(Instance, color));
+    for (GLuint column = 0; column < 3; ++column) {
+        attribute(9 + column, 3, offsetof(Instance, normal) + sizeof(glm::vec3) * column);
+    }
+}
+
+void GlRenderer::DrawSurfaces(const std::vector<Visible>& surfaces, FrameStats& stats) {
+    const auto shareDraw = [](const DrawItem& a, const DrawItem& b) {
+        return a.mesh == b.mesh && a.material->texture() == b.material->texture() &&
+               a.material->unlit() == b.material->unlit() &&
+               a.material->transparent() == b.material->transparent() && a.receiveShadows == b.receiveShadows;
+    };
+    std::vector<Instance> instances;
+    std::vector<Batch> batches;
+    instances.reserve(surfaces.size());
     for (const Visible& visible : surfaces) {
         const DrawItem& item = *visible.item;
+        if (batches.empty() || !shareDraw(*batches.back().first, item)) {
+            batches.push_back(Batch{&item, static_cast<GLint>(instances.size()), 0});
+        }
+        ++batches.back().count;
+        instances.push_back(Instance{item.localToWorld, item.material->color(),
+                                     glm::transpose(glm::inverse(glm::mat3(item.localToWorld)))});
+    }
+    UploadInstances(instances);
+    glActiveTexture(GL_TEXTURE0);
+    for (const Batch& batch : batches) {
+        const DrawItem& item = *batch.first;
         const Material& material = *item.material;
         const GLuint texture = material.texture() ? cache_.Texture(*material.texture()) : whiteTexture_.get();
         glBindTexture(GL_TEXTURE_2D, texture);
         const GLsizei count = cache_.BindMesh(*item.mesh);
-        surface_.Set("uModel", item.localToWorld);
-        surface_.Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(item.localToWorld))));
-        surface_.Set("uColor", material.color());
+        BindInstances(batch.start);
         surface_.Set("uUnlit", material.unlit() ? 1 : 0);
         surface_.Set("uOpaque", material.transparent() ? 0 : 1);
         surface_.Set("uReceiveShadows", item.receiveShadows ? 1 : 0);
-        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+        glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, batch.count);
+        ++stats.drawCalls;
     }
 }
 

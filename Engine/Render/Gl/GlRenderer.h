@@ -42,10 +42,26 @@ private:
         const DrawItem* item;
         float depth; // along the camera's forward, for sorting transparent surfaces
     };
+    // What one instance brings to the GPU: see the per-instance inputs of the surface shader.
+    struct Instance {
+        glm::mat4 model;
+        glm::vec4 color;
+        glm::mat3 normal;
+    };
+    // A run of instances drawn with one call.
+    struct Batch {
+        const DrawItem* first;
+        GLint start;
+        GLsizei count;
+    };
 
     void DrawShadows(const RenderList& list, const RenderSettings& settings, FrameStats& stats);
-    void DrawSurfaces(const RenderList& list, const std::vector<Visible>& surfaces);
+    // Draws the surfaces in their order, merging neighbours that can share a draw call.
+    void DrawSurfaces(const std::vector<Visible>& surfaces, FrameStats& stats);
     void BindSurfaceFrame(const RenderList& list);
+    // Uploads the instances and points the bound vertex array's instance inputs at `start`.
+    void UploadInstances(const std::vector<Instance>& instances);
+    void BindInstances(GLint start);
 
     GlslDialect dialect_;
     GlProgram surface_;
@@ -54,6 +70,7 @@ private:
     GlResourceCache cache_;
     GlShadowMap shadowMap_;
     GlObject whiteTexture_;
+    GlObject instanceBuffer_;
     GlRenderTarget output_;
     GlRenderTarget scene_;
     GlRenderTarget resolve_;

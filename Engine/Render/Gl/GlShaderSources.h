@@ -7,27 +7,35 @@ namespace Engine::GlShaderSources {
 // Shader bodies in the common subset of GLSL 3.30 core and GLSL ES 3.00; GlProgram puts the
 // dialect's header line in front.
 
-// Lit or unlit surfaces with the main light's cascaded shadows. Colours are authored in sRGB:
-// lighting happens on linearised values and the result is encoded back, so an unlit colour, or a
-// lit one under a white light of intensity 1 facing it with no ambient, comes out unchanged.
+// Lit or unlit surfaces with the main light's cascaded shadows, drawn instanced: every instance of
+// a batch shares mesh, texture and switches, and brings its own placement and colour. Colours are authored in
+// sRGB: lighting happens on linearised values and the result is encoded back, so an unlit colour, or a lit
+// one under a white light of intensity 1 facing it with no ambient, comes out unchanged.
 inline constexpr std::string_view kSurfaceVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+// Per instance: the model matrix by columns, the material colour, the normal matrix by columns.
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+layout(location = 8) in vec4 aInstanceColor;
+layout(location = 9) in vec3 aNormal0;
+layout(location = 10) in vec3 aNormal1;
+layout(location = 11) in vec3 aNormal2;
 uniform mat4 uViewProjection;
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
     vWorldPosition = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
     vUv = aUv;
-    vColor = aColor;
+    vColor = aColor * aInstanceColor;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -37,7 +45,6 @@ in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform bool uUnlit;
 uniform bool uOpaque;
@@ -55,8 +62,8 @@ uniform vec3 uCameraPosition;
 uniform vec3 uCameraForward;
 out vec4 fragColor;
 
-vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
-vec3 ToSrgb(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
+vec3 ToLinear(vec3 c) { return c * c; }
+vec3 ToSrgb(vec3 c) { return sqrt(max(c, vec3(0.0))); }
 
 float Lightness(vec3 normal) {
     if (uShadowCascades == 0 || !uReceiveShadows) {
@@ -74,18 +81,19 @@ float Lightness(vec3 normal) {
     if (coord.x < 0.0 || coord.x > 1.0 || coord.y < 0.0 || coord.y > 1.0 || coord.z > 1.0) {
         return 1.0;
     }
-    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0).xy);
-    float lit = 0.0;
-    for (int y = -1; y <= 1; ++y) {
-        for (int x = -1; x <= 1; ++x) {
-            lit += texture(uShadowMap, vec4(coord.xy + vec2(float(x), float(y)) * texel, float(cascade), coord.z - 0.0005));
-        }
-    }
-    return mix(1.0, lit / 9.0, uShadowStrength);
+    // Four bilinear depth comparisons half a texel apart: a tent filter over 3 x 3 texels.
+    vec2 texel = 0.5 / vec2(textureSize(uShadowMap, 0).xy);
+    float layer = float(cascade);
+    float reference = coord.z - 0.0005;
+    float lit = texture(uShadowMap, vec4(coord.xy + vec2(-texel.x, -texel.y), layer, reference));
+    lit += texture(uShadowMap, vec4(coord.xy + vec2(texel.x, -texel.y), layer, reference));
+    lit += texture(uShadowMap, vec4(coord.xy + vec2(-texel.x, texel.y), layer, reference));
+    lit += texture(uShadowMap, vec4(coord.xy + vec2(texel.x, texel.y), layer, reference));
+    return mix(1.0, lit * 0.25, uShadowStrength);
 }
 
 void main() {
-    vec4 albedo = uColor * vColor * texture(uTexture, vUv);
+    vec4 albedo = vColor * texture(uTexture, vUv);
     // Opaque surfaces leave the picture opaque whatever alpha their colour or texture has.
     if (uOpaque) {
         albedo.a = 1.0;
@@ -105,13 +113,16 @@ void main() {
 }
 )";
 
-// Depth of shadow casters as the light sees them.
+// Depth of shadow casters as the light sees them (instanced like surfaces).
 inline constexpr std::string_view kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
 uniform mat4 uLightViewProjection;
 void main() {
-    gl_Position = uLightViewProjection * (uModel * vec4(aPosition, 1.0));
+    gl_Position = uLightViewProjection * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0));
 }
 )";
 

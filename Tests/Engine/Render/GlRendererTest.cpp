@@ -124,8 +124,12 @@ TEST_F(GlRendererTest, HalfOutputResolutionGivesAHalfSizePictureOfTheSameView) {
     const FramePixels half = Render({80, 120});
     EXPECT_EQ(half.width, 80);
     EXPECT_EQ(half.height, 120);
-    const glm::vec2 fullCentre = RedCentroid(full);
-    const glm::vec2 halfCentre = RedCentroid(half);
+    int fullCount = 0;
+    int halfCount = 0;
+    const glm::vec2 fullCentre = RedCentroid(full, &fullCount);
+    const glm::vec2 halfCentre = RedCentroid(half, &halfCount);
+    EXPECT_GT(fullCount, 500);
+    EXPECT_NEAR(static_cast<float>(halfCount) * 4.0f, static_cast<float>(fullCount), 0.1f * fullCount);
     EXPECT_NEAR(halfCentre.x * 2.0f, fullCentre.x, 1.0f);
     EXPECT_NEAR(halfCentre.y * 2.0f, fullCentre.y, 1.0f);
 

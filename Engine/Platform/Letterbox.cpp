@@ -15,7 +15,10 @@ Letterbox ComputeLetterbox(PixelSize output, PixelSize window) {
     box.width = std::clamp(static_cast<std::int32_t>(std::lround(output.width * scale)), 1, window.width);
     box.height = std::clamp(static_cast<std::int32_t>(std::lround(output.height * scale)), 1, window.height);
     box.x = (window.width - box.width) / 2;
-    box.y = (window.height - box.height) / 2;
+    // Counted from the bottom the lower bar takes the smaller half, as GL viewports are placed; from the
+    // top that leaves the larger half above.
+    const std::int32_t spare = window.height - box.height;
+    box.y = spare - spare / 2;
     return box;
 }
 

@@ -7,9 +7,9 @@
 namespace Engine {
 
 // Where the output picture sits in the window: scaled uniformly to fit, centred, with bars on the
-// two sides that do not fit. The rectangle is in window pixels with the origin at the top-left
-// (window and GL coordinates agree on it because the bars are symmetric up to one pixel, which
-// `y` accounts for).
+// two sides that do not fit (an odd spare pixel goes to the top or right bar). The rectangle is in
+// window pixels with the origin at the top-left; bottomY() gives its place counted from the bottom,
+// as the renderer presents it.
 struct Letterbox {
     PixelSize output;
     PixelSize window;

@@ -34,6 +34,7 @@ protected:
         config.title = title_;
         config.windowSize = window;
         host_ = CreateSdlHost(config);
+        Testing::KeepGlDriversLoaded();
         screen_ = &scene_.AddService(std::make_unique<Screen>());
         screen_->SetWindowSize(host_->windowSize());
         input_ = &PlatformInput::Install(scene_, *host_);

@@ -46,10 +46,11 @@ TEST(Letterbox, TallWindowGetsBarsTopAndBottom) {
     EXPECT_LT(box.WindowToOutput({200.0f, 550.0f}).y, 0.0f);
 }
 
-TEST(Letterbox, OddLeftoverPixelGoesToTheBottomBar) {
+TEST(Letterbox, OddLeftoverPixelGoesToTheTopBar) {
     const Letterbox box = ComputeLetterbox({100, 100}, {100, 101});
-    EXPECT_EQ(box.y, 0);
-    EXPECT_EQ(box.bottomY(), 1);
+    EXPECT_EQ(box.y, 1);
+    EXPECT_EQ(box.bottomY(), 0);
+    EXPECT_EQ(ComputeLetterbox({100, 100}, {103, 100}).x, 1);
 }
 
 TEST(Letterbox, OutputToWindowInvertsTheMapping) {

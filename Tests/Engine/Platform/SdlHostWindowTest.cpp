@@ -17,7 +17,9 @@ protected:
         HostConfig config;
         config.title = title_;
         config.windowSize = size;
-        return CreateSdlHost(config);
+        auto host = CreateSdlHost(config);
+        Testing::KeepGlDriversLoaded();
+        return host;
     }
 
     // Pumps events (presenting frames) until `done` accepts one, or two seconds pass.

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <link.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -153,9 +155,27 @@ bool XdotoolMouse(const std::string& title, int windowX, int windowY, bool press
     if (window.empty()) {
         return false;
     }
-    return RunCommand({"xdotool", "mousemove", "--sync", "--window", window, std::to_string(windowX),
+    // No --sync: it waits for a motion that never comes when the pointer is already there. The X server
+    // handles the move before the button anyway, both coming over one connection.
+    return RunCommand({"xdotool", "mousemove", "--window", window, std::to_string(windowX),
                        std::to_string(windowY), press ? "mousedown" : "mouseup", std::to_string(button)})
                .exitCode == 0;
+}
+
+void KeepGlDriversLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const std::string_view name = info->dlpi_name != nullptr ? info->dlpi_name : "";
+            constexpr std::array<std::string_view, 6> drivers{"gallium",  "_dri.so",  "libLLVM",
+                                                              "EGL_mesa", "GLX_mesa", "libglapi"};
+            for (const std::string_view driver : drivers) {
+                if (name.find(driver) != std::string_view::npos) {
+                    dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+                }
+            }
+            return 0;
+        },
+        nullptr);
 }
 
 bool XdotoolKey(const std::string& title, const std::string& key) {
@@ -167,21 +187,3 @@ bool XdotoolKey(const std::string& title, const std::string& key) {
 }
 
 } // namespace Engine::Testing
-
-// Mesa's GL driver, D-Bus and SDL keep some allocations until the process ends, partly inside
-// driver modules that are unloaded before the leak check runs; those are not ours to free. Unwinding
-// with frame-pointer-free code needs the slow unwinder to see which library allocated.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n"
-           "leak:libGLX_mesa.so\n"
-           "leak:libEGL_mesa.so\n"
-           "leak:libgallium\n"
-           "leak:_dri.so\n"
-           "leak:libLLVM\n"
-           "leak:libX11.so\n"
-           "leak:libSDL2\n";
-}
-
-extern "C" const char* __asan_default_options() {
-    return "fast_unwind_on_malloc=0";
-}

@@ -1,6 +1,8 @@
 #include "Engine/Render/MeshPrimitives.h"
 
+#include <array>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace Engine {
 namespace {
@@ -11,6 +13,11 @@ struct PrimitiveCase {
 };
 
 class MeshPrimitivesTest : public ::testing::TestWithParam<PrimitiveCase> {};
+
+std::string ShapeName(const ::testing::TestParamInfo<PrimitiveCase>& info) {
+    constexpr std::array<const char*, 6> kNames{"Cube", "Sphere", "Capsule", "Cylinder", "Plane", "Quad"};
+    return kNames[static_cast<std::size_t>(info.param.type)];
+}
 
 // Back-face culling and lighting both rely on every triangle facing out, along its normals.
 TEST_P(MeshPrimitivesTest, TrianglesFaceOutAndBoundsMatchTheNominalSize) {
@@ -37,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, MeshPrimitivesTest,
                                            PrimitiveCase{PrimitiveType::Capsule, {1, 2, 1}},
                                            PrimitiveCase{PrimitiveType::Cylinder, {1, 2, 1}},
                                            PrimitiveCase{PrimitiveType::Plane, {10, 0, 10}},
-                                           PrimitiveCase{PrimitiveType::Quad, {1, 1, 0}}));
+                                           PrimitiveCase{PrimitiveType::Quad, {1, 1, 0}}),
+                         ShapeName);
 
 TEST(MeshPrimitivesNames, ParseKnownNamesOnly) {
     EXPECT_EQ(ParsePrimitiveType("Capsule"), PrimitiveType::Capsule);

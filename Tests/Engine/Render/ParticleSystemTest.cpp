@@ -3,6 +3,7 @@
 #include "RenderTestScene.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace Engine {
 namespace {
@@ -28,6 +29,11 @@ struct EmissionCase {
 
 class ParticleEmissionTest : public ParticleFixture, public ::testing::WithParamInterface<EmissionCase> {};
 
+std::string EmissionName(const ::testing::TestParamInfo<EmissionCase>& info) {
+    return "Rate" + std::to_string(static_cast<int>(info.param.rate)) + "Frames" +
+           std::to_string(info.param.frames) + "Expect" + std::to_string(info.param.expected);
+}
+
 // Frame times are powers of two so that game time adds up exactly.
 TEST_P(ParticleEmissionTest, EmitsRateTimesTimeAndDropsParticlesPastTheirLifetime) {
     const EmissionCase& c = GetParam();
@@ -39,11 +45,12 @@ TEST_P(ParticleEmissionTest, EmitsRateTimesTimeAndDropsParticlesPastTheirLifetim
 
 INSTANTIATE_TEST_SUITE_P(
     Rates, ParticleEmissionTest,
-    ::testing::Values(EmissionCase{8.0f, 0.25, 4, 100.0f, 8},   // two a frame for a second
-                      EmissionCase{3.0f, 0.25, 4, 100.0f, 3},   // 0.75 a frame: the remainder carries over
-                      EmissionCase{3.0f, 0.25, 3, 100.0f, 2},   // 2.25 so far: two whole particles
-                      EmissionCase{16.0f, 0.125, 16, 0.5f, 8},  // steady state: rate x lifetime
-                      EmissionCase{0.0f, 0.25, 8, 100.0f, 0})); // no rate, nothing
+    ::testing::Values(EmissionCase{8.0f, 0.25, 4, 100.0f, 8},  // two a frame for a second
+                      EmissionCase{3.0f, 0.25, 4, 100.0f, 3},  // 0.75 a frame: the remainder carries over
+                      EmissionCase{3.0f, 0.25, 3, 100.0f, 2},  // 2.25 so far: two whole particles
+                      EmissionCase{16.0f, 0.125, 16, 0.5f, 8}, // steady state: rate x lifetime
+                      EmissionCase{0.0f, 0.25, 8, 100.0f, 0}), // no rate, nothing
+    EmissionName);
 
 TEST_F(ParticleFixture, StopEndsEmissionButNotLiveParticlesAndClearRemovesThem) {
     particles.SetEmissionRateOverTime(8.0f);

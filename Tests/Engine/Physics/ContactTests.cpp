@@ -2,6 +2,7 @@
 #include "PhysicsFixture.h"
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 using namespace Engine;
 
@@ -183,4 +184,68 @@ TEST_F(PhysicsTest, CallbacksMayDestroyObjectsAndDestroyedCollidersAreNeverHande
     EXPECT_EQ(eater.entered, 1);
     EXPECT_EQ(eater.exited, 0);
     EXPECT_FALSE(foodObject);
+}
+
+TEST_F(PhysicsTest, CallbacksMayTurnKinematicTriggerPiecesIntoSolidBodiesAndPushThem) {
+    // A statue: kinematic trigger pieces that shatter when something enters the main trigger.
+    struct Statue : Behaviour, PhysicsEvents {
+        std::vector<Rigidbody*> pieces;
+        void OnTriggerEnter(Collider& other) override {
+            if (other.gameObject().name() != "Hero") {
+                return;
+            }
+            for (Rigidbody* piece : pieces) {
+                piece->gameObject().GetComponent<Collider>()->SetIsTrigger(false);
+                piece->SetIsKinematic(false);
+                piece->AddForce({0, 0, 500}, ForceMode::Impulse);
+            }
+            gameObject().GetComponent<Collider>()->SetEnabled(false);
+        }
+    };
+    StaticBox("Ground", {0, -0.5f, 0}, {50, 1, 50});
+    auto& main = StaticBox("Statue", {0, 1.5f, 0}, {3, 3, 3});
+    main.SetIsTrigger(true);
+    auto& statue = main.gameObject().AddComponent<Statue>();
+    for (int i = 0; i < 3; ++i) {
+        GameObject& piece = Place("Piece", {0, 0.5f + static_cast<float>(i), 0});
+        piece.AddComponent<BoxCollider>().SetIsTrigger(true);
+        auto& body = piece.AddComponent<Rigidbody>();
+        body.SetIsKinematic(true);
+        body.SetMass(100.0f);
+        statue.pieces.push_back(&body);
+    }
+    Step(5);
+    for (const Rigidbody* piece : statue.pieces) {
+        EXPECT_NEAR(piece->position().z, 0.0f, 1e-6f) << "kinematic pieces stand still";
+    }
+
+    Rigidbody& hero = Ball("Hero", {0, 1.5f, -5});
+    hero.SetVelocity({0, 0, 20});
+    for (int step = 0; step < 30 && main.enabled(); ++step) {
+        Step();
+    }
+    EXPECT_FALSE(main.enabled());
+    for (const Rigidbody* piece : statue.pieces) {
+        EXPECT_FALSE(piece->isKinematic());
+        EXPECT_NEAR(piece->velocity().z, 5.0f, 1e-4f) << "the impulse took at once";
+    }
+    Step(200);
+    for (const Rigidbody* piece : statue.pieces) {
+        EXPECT_GT(piece->position().y, 0.3f) << "solid now: the pieces land on the ground";
+    }
+}
+
+TEST_F(PhysicsTest, KinematicMoveRotationTurnsByTheGivenStep) {
+    GameObject& blades = Place("Blades", {0, 5, 0});
+    blades.AddComponent<BoxCollider>().SetSize({8, 0.5f, 0.5f});
+    auto& body = blades.AddComponent<Rigidbody>();
+    body.SetIsKinematic(true);
+    const glm::quat turn = glm::angleAxis(glm::radians(-1.8f), glm::vec3(0, 0, 1));
+    for (int step = 0; step < 50; ++step) {
+        body.MoveRotation(body.rotation() * turn);
+        Step();
+    }
+    const float angle = glm::degrees(glm::angle(blades.transform().rotation()));
+    EXPECT_NEAR(angle, 90.0f, 1e-2f);
+    EXPECT_NEAR(body.angularVelocity().z, glm::radians(-1.8f) / kStep, 1e-3f);
 }

@@ -1,6 +1,7 @@
 #include "Engine/Platform/SdlHost.h"
 #include "Tests/Engine/Platform/XvfbServer.h"
 
+#include <SDL.h>
 #include <chrono>
 #include <epoxy/gl.h>
 #include <functional>
@@ -107,6 +108,45 @@ TEST_F(SdlHostWindow, EngineKeysArriveAsKeyEvents) {
             return pressed != nullptr && pressed->key == key && pressed->pressed;
         })) << name;
     }
+}
+
+TEST_F(SdlHostWindow, FingersBecomePointersInWindowCoordinatesWithSmallIds) {
+    auto host = OpenWindow(PixelSize{300, 600});
+    const auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event event{};
+        event.tfinger.type = type;
+        event.tfinger.touchId = 7;
+        event.tfinger.fingerId = id;
+        event.tfinger.x = x;
+        event.tfinger.y = y;
+        SDL_PushEvent(&event);
+    };
+    finger(SDL_FINGERDOWN, 1001, 0.25f, 0.5f);
+    finger(SDL_FINGERDOWN, 1002, 0.75f, 0.1f);
+    finger(SDL_FINGERMOTION, 1002, 0.5f, 0.2f);
+    finger(SDL_FINGERUP, 1001, 0.25f, 0.5f);
+    finger(SDL_FINGERDOWN, 1003, 1.0f, 1.0f); // takes the freed id 0
+    finger(SDL_FINGERUP, 4242, 0.0f, 0.0f);   // never pressed here: ignored
+    std::vector<PlatformEvent> events;
+    host->PollEvents(events);
+    std::vector<WindowPointerEvent> pointers;
+    for (const auto& event : events) {
+        if (const auto* pointer = std::get_if<WindowPointerEvent>(&event)) {
+            pointers.push_back(*pointer);
+        }
+    }
+    ASSERT_EQ(pointers.size(), 5u);
+    const auto expect = [&pointers](std::size_t i, PointerPhase phase, std::int32_t id, glm::vec2 at) {
+        EXPECT_EQ(pointers[i].phase, phase) << i;
+        EXPECT_EQ(pointers[i].pointerId, id) << i;
+        EXPECT_FLOAT_EQ(pointers[i].windowPosition.x, at.x) << i;
+        EXPECT_FLOAT_EQ(pointers[i].windowPosition.y, at.y) << i;
+    };
+    expect(0, PointerPhase::Down, 0, {75.0f, 300.0f});
+    expect(1, PointerPhase::Down, 1, {225.0f, 60.0f});
+    expect(2, PointerPhase::Move, 1, {150.0f, 120.0f});
+    expect(3, PointerPhase::Up, 0, {75.0f, 300.0f});
+    expect(4, PointerPhase::Down, 0, {300.0f, 600.0f});
 }
 
 TEST_F(SdlHostWindow, FullScreenToggles) {

@@ -12,6 +12,7 @@
 #include "Engine/UI/Canvas.h"
 #include "Engine/UI/Image.h"
 #include "Engine/UI/RectTransform.h"
+#include "Engine/UI/Text.h"
 #include "Engine/UI/UiSystem.h"
 #include "Tests/Engine/Platform/XvfbServer.h"
 
@@ -188,6 +189,59 @@ TEST_F(UiWindow, AClickOnTheDrawnButtonInALetterboxedWindowReachesIt) {
         host_->SwapBuffers();
     }
     EXPECT_EQ(clicks_, 1);
+}
+
+} // namespace
+} // namespace Engine
+
+namespace Engine {
+namespace {
+
+// Counts the pixels in [x0, x1) x [y0, y1) brighter than mid grey.
+int BrightPixels(const FramePixels& frame, int x0, int y0, int x1, int y1) {
+    int count = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const Color c = frame.At(x, y);
+            count += (c.r + c.g + c.b) / 3.0f > 0.5f ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST_F(UiWindow, TextsInThreeLanguagesAreDrawnWhereTheyAreLaidOut) {
+    Open(kDevice);
+    // A black cover over everything, and three white lines, each in its own 320 x 60 box.
+    Canvas& canvas = scene_.CreateGameObject("Messages").AddComponent<Canvas>();
+    canvas.SetReferenceResolution({360.0f, 800.0f});
+    canvas.SetSortingOrder(10);
+    scene_.CreateGameObject("Cover", &canvas.transform()).AddComponent<Image>().SetColor(Color(0, 0, 0, 1));
+    const char* lines[] = {"Can't load data", "データを読み込めません", "读取数据失败"};
+    for (int i = 0; i < 3; ++i) {
+        GameObject& label = scene_.CreateGameObject(lines[i], &canvas.transform());
+        auto& rect = label.AddComponent<RectTransform>();
+        rect.SetAnchorMin({0.0f, 0.0f});
+        rect.SetAnchorMax({0.0f, 0.0f});
+        rect.SetPivot({0.0f, 0.0f});
+        rect.SetAnchoredPosition({20.0f, 600.0f - 150.0f * static_cast<float>(i)});
+        rect.SetSizeDelta({320.0f, 60.0f});
+        Text& text = label.AddComponent<Text>();
+        text.SetText(lines[i]);
+        text.SetFontSize(28);
+        text.SetColor(Color(1.0f));
+        text.SetAlignment(TextAnchor::MiddleCenter);
+    }
+    Frame();
+    const FramePixels frame = renderer_->ReadPixels();
+    ASSERT_FALSE(frame.empty());
+    WritePng(frame, std::string(TARNWICK_BINARY_DIR) + "/ui-window-texts.png");
+    for (int i = 0; i < 3; ++i) {
+        const int y0 = 600 - 150 * i;
+        // Real glyphs fill a good part of their line (a missing-glyph box is an outline only).
+        EXPECT_GT(BrightPixels(frame, 20, y0, 340, y0 + 60), 600) << lines[i];
+        // Nothing spills far out of the box.
+        EXPECT_EQ(BrightPixels(frame, 0, y0 - 40, 360, y0 - 5), 0) << lines[i];
+    }
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "Engine/Audio/AudioAssets.h"
 #include "Engine/Audio/AudioOutput.h"
 #include "Engine/Input/PlatformInput.h"
+#include "Engine/Physics/PhysicsAssets.h"
+#include "Engine/Physics/PhysicsWorld.h"
 #include "Engine/Platform/DeviceProfile.h"
 #include "Engine/Platform/HeadlessHost.h"
 #include "Engine/Platform/Reachability.h"
@@ -132,6 +134,9 @@ void Runtime::InstallServices() {
     resources.AddContentRoot(TARNWICK_GENERATED_CONTENT_DIR);
 #endif
     RegisterAudioAssets(resources);
+    // Before any collider exists: components find the world as a service.
+    scene.AddService(std::make_unique<PhysicsWorld>(scene));
+    RegisterPhysicsAssets(resources);
     InstallAudio();
 }
 

@@ -1,5 +1,7 @@
 // Frame time of the GL renderer on a 500-object scene at the phone's default output size: render
-// scale 0.625 against 1.0, and two shadow cascades against one, each pair in the same run.
+// scale 0.625 against 1.0, and two shadow cascades against one, each pair in the same run. The
+// *Ratio benchmarks alternate the two configurations frame by frame (one renderer each, so neither
+// reallocates its targets) and report their time ratio, which stays meaningful on a busy machine.
 
 #include "Engine/Core/Scene.h"
 #include "Engine/Render/Components/Camera.h"
@@ -13,6 +15,7 @@
 #include <SDL2/SDL.h>
 #include <array>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -139,5 +142,60 @@ void BM_FrameWithShadowCascades(benchmark::State& state) {
     RunFrames(state, bench);
 }
 BENCHMARK(BM_FrameWithShadowCascades)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Renders the same frame with `baseline` and `variant` settings alternately; reports each one's mean
+// frame time and variant / baseline.
+void RunRatio(benchmark::State& state, const RenderSettings& baseline, const RenderSettings& variant) {
+    BenchScene& bench = Shared();
+    GlRenderer& first = *bench.renderer;
+    static GlRenderer second;
+    const RenderList list = RenderWorld::Of(bench.scene).BuildRenderList(kOutput);
+    const auto timeFrame = [&](GlRenderer& renderer, const RenderSettings& settings) {
+        const auto start = std::chrono::steady_clock::now();
+        renderer.RenderFrame(list, settings, kOutput);
+        glFinish();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    timeFrame(first, baseline);
+    timeFrame(second, variant);
+    double baselineTotal = 0.0;
+    double variantTotal = 0.0;
+    for (auto _ : state) {
+        baselineTotal += timeFrame(first, baseline);
+        variantTotal += timeFrame(second, variant);
+    }
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["baselineMs"] = baselineTotal / frames;
+    state.counters["variantMs"] = variantTotal / frames;
+    state.counters["ratio"] = variantTotal / baselineTotal;
+    state.counters["pixelRatio"] =
+        static_cast<double>(second.lastFrameStats().sceneSize.x) * second.lastFrameStats().sceneSize.y /
+        (static_cast<double>(first.lastFrameStats().sceneSize.x) * first.lastFrameStats().sceneSize.y);
+}
+
+RenderSettings BaseSettings(bool shadows) {
+    RenderPipelineAsset asset;
+    asset.mainLightShadowmapResolution = 2048;
+    asset.shadowDistance = shadows ? 64.0f : 0.0f;
+    return RenderSettings::From(asset);
+}
+
+// Arg: shadows on (1) or off (0). Render scale 0.625 against 1.0.
+void BM_RenderScaleRatio(benchmark::State& state) {
+    const RenderSettings full = BaseSettings(state.range(0) != 0);
+    RenderSettings scaled = full;
+    scaled.renderScale = 0.625f;
+    RunRatio(state, full, scaled);
+}
+BENCHMARK(BM_RenderScaleRatio)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Two shadow cascades against one.
+void BM_ShadowCascadeRatio(benchmark::State& state) {
+    const RenderSettings one = BaseSettings(true);
+    RenderSettings two = one;
+    two.shadowCascadeCount = 2;
+    RunRatio(state, one, two);
+}
+BENCHMARK(BM_ShadowCascadeRatio)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

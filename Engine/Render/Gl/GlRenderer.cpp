@@ -79,7 +79,9 @@ void GlRenderer::DrawFrame(const RenderList& list, const RenderSettings& setting
     const glm::ivec2 sceneSize =
         glm::max(glm::ivec2(glm::round(glm::vec2(outputSize) * settings.renderScale)), glm::ivec2(1));
     stats.sceneSize = sceneSize;
-    const int samples = settings.msaaSampleCount;
+    GLint maxSamples = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    const int samples = std::min(settings.msaaSampleCount, static_cast<int>(std::max(maxSamples, 1)));
     // Without samples or scaling the 3D pass draws straight into the output picture.
     const bool direct = samples == 1 && sceneSize == outputSize;
     output_.Ensure(outputSize, 1, true);

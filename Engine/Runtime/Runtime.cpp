@@ -12,7 +12,10 @@
 #include "Engine/Platform/Screen.h"
 #include "Engine/Platform/SdlHost.h"
 #include "Engine/Platform/SystemLanguage.h"
+#include "Engine/Render/RenderWorld.h"
 #include "Engine/Storage/PreferenceStore.h"
+#include "Engine/UI/UiAssets.h"
+#include "Engine/UI/UiSystem.h"
 
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
@@ -137,6 +140,11 @@ void Runtime::InstallServices() {
     // Before any collider exists: components find the world as a service.
     scene.AddService(std::make_unique<PhysicsWorld>(scene));
     RegisterPhysicsAssets(resources);
+    // Screen points of cameras are those of the pointer events: the current output resolution.
+    RenderWorld::Of(scene).SetOutputSizeSource(
+        [screen = screen_] { return glm::ivec2(screen->width(), screen->height()); });
+    RegisterUiAssets(resources);
+    UiSystem::Install(scene);
     InstallAudio();
 }
 

@@ -21,48 +21,40 @@ std::optional<std::string> CutStringValue(const std::optional<std::string>& valu
 } // namespace
 
 // --- Param ---
+// Members are initialised directly: a short name costs a copy per move, and events are made in bulk.
 
-Analytics::Param::Param(ParamType type, std::optional<std::string> customName, ValueType valueType)
-    : type_(type), valueType_(valueType), customName_(std::move(customName)) {}
+Analytics::Param::Param(ParamType type, std::int64_t value)
+    : type_(type), valueType_(ValueType::Int), intValue_(value) {}
 
-Analytics::Param::Param(ParamType type, std::int64_t value) : Param(type, std::nullopt, ValueType::Int) {
-    intValue_ = value;
-}
-
-Analytics::Param::Param(ParamType type, double value) : Param(type, std::nullopt, ValueType::Float) {
-    floatValue_ = value;
-}
+Analytics::Param::Param(ParamType type, double value)
+    : type_(type), valueType_(ValueType::Float), floatValue_(value) {}
 
 Analytics::Param::Param(ParamType type, const std::optional<std::string>& value)
-    : Param(type, std::nullopt, ValueType::String) {
-    stringValue_ = CutStringValue(value);
-}
+    : type_(type), valueType_(ValueType::String), stringValue_(CutStringValue(value)) {}
 
 Analytics::Param::Param(std::string customName, std::int64_t value)
-    : Param(ParamType::Custom, std::move(customName), ValueType::Int) {
-    intValue_ = value;
-}
+    : type_(ParamType::Custom), valueType_(ValueType::Int), customName_(std::move(customName)),
+      intValue_(value) {}
 
 Analytics::Param::Param(std::string customName, double value)
-    : Param(ParamType::Custom, std::move(customName), ValueType::Float) {
-    floatValue_ = value;
-}
+    : type_(ParamType::Custom), valueType_(ValueType::Float), customName_(std::move(customName)),
+      floatValue_(value) {}
 
 Analytics::Param::Param(std::string customName, const std::optional<std::string>& value)
-    : Param(ParamType::Custom, std::move(customName), ValueType::String) {
-    stringValue_ = CutStringValue(value);
-}
+    : type_(ParamType::Custom), valueType_(ValueType::String), customName_(std::move(customName)),
+      stringValue_(CutStringValue(value)) {}
 
 // --- Event ---
 
-Analytics::Event::Event(EventType type, std::optional<std::string> customName, std::vector<Param> parameters)
+Analytics::Event::Event(EventType type, std::optional<std::string>&& customName,
+                        std::vector<Param>&& parameters)
     : type_(type), customName_(std::move(customName)), parameters_(std::move(parameters)) {}
 
 Analytics::Event::Event(EventType type, std::vector<Param> parameters)
     : Event(type, std::nullopt, std::move(parameters)) {}
 
 Analytics::Event::Event(std::string customName, std::vector<Param> parameters)
-    : Event(EventType::Custom, std::move(customName), std::move(parameters)) {}
+    : Event(EventType::Custom, std::optional<std::string>(std::move(customName)), std::move(parameters)) {}
 
 // --- Analytics ---
 
@@ -85,8 +77,8 @@ void Analytics::AddEvent(std::string customEventName, std::vector<Param> paramet
              std::move(parameters));
 }
 
-void Analytics::AddEvent(EventType eventType, std::optional<std::string> customEventName,
-                         std::vector<Param> parameters) {
+void Analytics::AddEvent(EventType eventType, std::optional<std::string>&& customEventName,
+                         std::vector<Param>&& parameters) {
     if (eventType != EventType::Custom) {
         customEventName.reset();
     }

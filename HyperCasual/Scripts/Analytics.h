@@ -54,8 +54,6 @@ public:
         const std::optional<std::string>& StringValue() const { return stringValue_; }
 
     private:
-        Param(ParamType type, std::optional<std::string> customName, ValueType valueType);
-
         ParamType type_;
         ValueType valueType_;
         std::optional<std::string> customName_;
@@ -76,7 +74,7 @@ public:
 
     private:
         friend class Analytics;
-        Event(EventType type, std::optional<std::string> customName, std::vector<Param> parameters);
+        Event(EventType type, std::optional<std::string>&& customName, std::vector<Param>&& parameters);
 
         EventType type_;
         std::optional<std::string> customName_;
@@ -120,8 +118,8 @@ public:
     std::size_t queuedEventCount() const { return eventQueue.size(); }
 
 private:
-    void AddEvent(EventType eventType, std::optional<std::string> customEventName,
-                  std::vector<Param> parameters);
+    void AddEvent(EventType eventType, std::optional<std::string>&& customEventName,
+                  std::vector<Param>&& parameters);
     void TrySend();
     void SendEvent(const Event& ev);
     void SendUserProperty();

@@ -13,8 +13,8 @@ namespace Velkor::HyperCasual {
 namespace {
 
 // Non-empty lines of `text`, at most `maxPieces`; the last piece keeps the rest of the text whole.
-std::vector<std::string> SplitTrace(std::string_view text, std::size_t maxPieces) {
-    std::vector<std::string> pieces;
+std::vector<std::string_view> SplitTrace(std::string_view text, std::size_t maxPieces) {
+    std::vector<std::string_view> pieces;
     std::size_t at = 0;
     while (at < text.size() && pieces.size() < maxPieces) {
         if (text[at] == '\n') {
@@ -71,7 +71,7 @@ void LogReporter::OnLogReceived(const std::string& logString, const std::string&
 }
 
 void LogReporter::OnException(const std::string& logString, const std::string& stackTrace) {
-    const std::vector<std::string> pieces = SplitTrace(stackTrace, maxTracePieces);
+    const std::vector<std::string_view> pieces = SplitTrace(stackTrace, maxTracePieces);
     std::vector<Analytics::Param> parameters;
     parameters.reserve(pieces.size() + 1);
     parameters.emplace_back("message", logString);
@@ -79,7 +79,7 @@ void LogReporter::OnException(const std::string& logString, const std::string& s
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         std::string name = fmt::format("trace{}", i + 1);
         text += fmt::format("\t{}: {}\n", name, pieces[i]);
-        parameters.emplace_back(std::move(name), pieces[i]);
+        parameters.emplace_back(std::move(name), std::optional<std::string>(pieces[i]));
     }
     log_.Error(text);
     // The log does not hand a message logged from inside a listener back to listeners, so the error

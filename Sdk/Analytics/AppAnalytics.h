@@ -4,8 +4,8 @@
 
 #include <functional>
 #include <optional>
-#include <span>
 #include <string_view>
+#include <vector>
 
 namespace Sdk {
 
@@ -44,7 +44,7 @@ public:
 
     // Throw std::invalid_argument for an empty event or parameter name.
     virtual void LogEvent(std::string_view name) = 0;
-    virtual void LogEvent(std::string_view name, std::span<const Parameter> parameters) = 0;
+    virtual void LogEvent(std::string_view name, std::vector<Parameter> parameters) = 0;
 
     // Throws std::invalid_argument for an empty name.
     virtual void SetUserProperty(std::string_view name, std::string_view value) = 0;

@@ -44,12 +44,12 @@ void LocalAppAnalytics::LogEvent(std::string_view name) {
     LogEvent(name, {});
 }
 
-void LocalAppAnalytics::LogEvent(std::string_view name, std::span<const Parameter> parameters) {
+void LocalAppAnalytics::LogEvent(std::string_view name, std::vector<Parameter> parameters) {
     RequireName(name, "event");
     for (const Parameter& parameter : parameters) {
         RequireName(parameter.name, "parameter");
     }
-    Record("event", name, {parameters.begin(), parameters.end()});
+    Record("event", name, std::move(parameters));
 }
 
 void LocalAppAnalytics::SetUserProperty(std::string_view name, std::string_view value) {

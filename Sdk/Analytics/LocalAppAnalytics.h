@@ -31,7 +31,7 @@ public:
 
     void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> onComplete) override;
     void LogEvent(std::string_view name) override;
-    void LogEvent(std::string_view name, std::span<const Parameter> parameters) override;
+    void LogEvent(std::string_view name, std::vector<Parameter> parameters) override;
     void SetUserProperty(std::string_view name, std::string_view value) override;
 
 private:

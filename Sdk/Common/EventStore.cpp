@@ -93,13 +93,21 @@ EventStore::~EventStore() {
 }
 
 void EventStore::Append(EventRecord record) {
+    bool wasEmpty = false;
     {
         std::lock_guard lock(shared_->mutex);
+        wasEmpty = shared_->pending.empty();
         shared_->pending.push_back(std::move(record));
         ++shared_->appended;
     }
-    shared_->wake.notify_one();
-    ReportMessages();
+    // The writer sleeps only while nothing is pending; waking it per record would cost a system call
+    // each time.
+    if (wasEmpty) {
+        shared_->wake.notify_one();
+    }
+    if (shared_->hasMessages.load(std::memory_order_acquire)) {
+        ReportMessages();
+    }
 }
 
 bool EventStore::Flush() {
@@ -121,6 +129,7 @@ void EventStore::ReportMessages() {
     {
         std::lock_guard lock(shared_->mutex);
         messages.swap(shared_->messages);
+        shared_->hasMessages.store(false, std::memory_order_release);
     }
     for (const std::string& message : messages) {
         WriteSdkLog(log_, SdkLogLevel::Error, message);
@@ -135,6 +144,7 @@ void EventStore::RunWriter(std::shared_ptr<Shared> shared, std::filesystem::path
         std::lock_guard lock(shared->mutex);
         if (!failing) {
             shared->messages.push_back(std::move(message));
+            shared->hasMessages.store(true, std::memory_order_release);
         }
         failing = true;
     };
@@ -157,8 +167,7 @@ void EventStore::RunWriter(std::shared_ptr<Shared> shared, std::filesystem::path
             if (shared->pending.empty()) {
                 return; // stopping, and nothing left to write
             }
-            batch.clear();
-            batch.swap(shared->pending);
+            batch.swap(shared->pending); // the batch is empty here: it was cleared outside the lock
             target = shared->appended;
         }
         bool written = false;
@@ -179,6 +188,7 @@ void EventStore::RunWriter(std::shared_ptr<Shared> shared, std::filesystem::path
             }
         }
         shared->progress.notify_all();
+        batch.clear(); // outside the lock; the batch keeps its capacity for the next swap
     }
 }
 

@@ -3,6 +3,7 @@
 #include "Sdk/Common/EventRecord.h"
 #include "Sdk/Common/SdkLog.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -58,12 +59,13 @@ private:
         std::mutex mutex;
         std::condition_variable wake;
         std::condition_variable progress;
-        std::vector<EventRecord> pending;
+        std::vector<EventRecord> pending; // swapped with the writer's batch, whose capacity it reuses
         std::uint64_t appended = 0;
         std::uint64_t processed = 0;
         std::uint64_t lost = 0; // records that were handed to a failed write
         std::promise<bool> opened;
         std::vector<std::string> messages; // for the main thread's log
+        std::atomic<bool> hasMessages{false};
         bool stop = false;
     };
 

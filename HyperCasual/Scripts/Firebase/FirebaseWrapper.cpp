@@ -84,11 +84,9 @@ void FirebaseWrapper::SendEvent(const Analytics::Event& data) {
         std::vector<Sdk::Parameter> parameters;
         parameters.reserve(data.Parameters().size());
         for (const Analytics::Param& param : data.Parameters()) {
-            if (auto parameter = CreateFirebaseParameter(param)) {
-                parameters.push_back(std::move(*parameter));
-            }
+            AppendFirebaseParameter(parameters, param);
         }
-        sdk_->LogEvent(name, parameters);
+        sdk_->LogEvent(name, std::move(parameters));
     } catch (const std::exception& error) {
         log_.Exception(error.what());
     }
@@ -107,33 +105,52 @@ void FirebaseWrapper::SendUserProperty(const Analytics::UserProperty& data) {
     }
 }
 
-std::optional<Sdk::Parameter> FirebaseWrapper::CreateFirebaseParameter(const Analytics::Param& src) {
-    std::string name;
+namespace {
+
+// The SDK's name for a parameter; none for a kind it has no name for.
+std::optional<std::string_view> SdkParameterName(const Analytics::Param& src) {
     switch (src.Type()) {
     case Analytics::ParamType::Custom:
         if (!src.CustomName()) {
             return std::nullopt;
         }
-        name = *src.CustomName();
-        break;
+        return std::string_view(*src.CustomName());
     case Analytics::ParamType::Index:
-        name = Sdk::AnalyticsNames::ParameterIndex;
-        break;
+        return Sdk::AnalyticsNames::ParameterIndex;
     case Analytics::ParamType::LevelName:
-        name = Sdk::AnalyticsNames::ParameterLevelName;
-        break;
-    default:
-        return std::nullopt;
+        return Sdk::AnalyticsNames::ParameterLevelName;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+bool FirebaseWrapper::AppendFirebaseParameter(std::vector<Sdk::Parameter>& parameters,
+                                              const Analytics::Param& src) {
+    const std::optional<std::string_view> name = SdkParameterName(src);
+    if (!name) {
+        return false;
     }
     switch (src.GetValueType()) {
     case Analytics::ValueType::String:
-        return Sdk::Parameter{std::move(name), src.StringValue().value_or(std::string())};
+        parameters.push_back({std::string(*name), src.StringValue().value_or(std::string())});
+        return true;
     case Analytics::ValueType::Float:
-        return Sdk::Parameter{std::move(name), src.FloatValue()};
+        parameters.push_back({std::string(*name), src.FloatValue()});
+        return true;
     case Analytics::ValueType::Int:
-        return Sdk::Parameter{std::move(name), src.IntValue()};
+        parameters.push_back({std::string(*name), src.IntValue()});
+        return true;
     }
-    return std::nullopt;
+    return false;
+}
+
+std::optional<Sdk::Parameter> FirebaseWrapper::CreateFirebaseParameter(const Analytics::Param& src) {
+    std::vector<Sdk::Parameter> one;
+    if (!AppendFirebaseParameter(one, src)) {
+        return std::nullopt;
+    }
+    return std::move(one.front());
 }
 
 } // namespace Velkor::HyperCasual

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace Engine {
 class Log;
@@ -30,6 +31,8 @@ public:
 
     // The SDK parameter for `src`; none for a kind the SDK has no name for.
     static std::optional<Sdk::Parameter> CreateFirebaseParameter(const Analytics::Param& src);
+    // The same, built in place at the end of `parameters` (events are sent in bulk); false for none.
+    static bool AppendFirebaseParameter(std::vector<Sdk::Parameter>& parameters, const Analytics::Param& src);
 
 private:
     void OnDependencyCheckCompleted(Sdk::DependencyStatus status);

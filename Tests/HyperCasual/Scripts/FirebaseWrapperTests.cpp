@@ -28,9 +28,9 @@ public:
         Throw();
         logged.push_back({std::string(name), false, {}});
     }
-    void LogEvent(std::string_view name, std::span<const Sdk::Parameter> parameters) override {
+    void LogEvent(std::string_view name, std::vector<Sdk::Parameter> parameters) override {
         Throw();
-        logged.push_back({std::string(name), true, {parameters.begin(), parameters.end()}});
+        logged.push_back({std::string(name), true, std::move(parameters)});
     }
     void SetUserProperty(std::string_view name, std::string_view value) override {
         Throw();

@@ -41,7 +41,7 @@ TEST(LocalAppAnalytics, EventsAndUserPropertiesAreRecorded) {
     AnalyticsFixture run;
     EXPECT_EQ(run.Check(), DependencyStatus::Available);
     run.analytics.LogEvent(AnalyticsNames::EventLevelStart);
-    const Parameter parameters[] = {
+    const std::vector<Parameter> parameters{
         {"level_time", 12.5}, {"index", std::int64_t{3}}, {"where", std::string("L2")}};
     run.analytics.LogEvent("qv_level", parameters);
     run.analytics.SetUserProperty("test_group_0", "LevelTable_2");
@@ -71,7 +71,7 @@ TEST(LocalAppAnalytics, ConfiguredFailureIsReportedAndNothingIsRecordedAfterIt) 
 
 TEST(LocalAppAnalytics, EmptyNamesAreRefused) {
     AnalyticsFixture run;
-    const Parameter nameless[] = {{"", 1.0}};
+    const std::vector<Parameter> nameless{{"", 1.0}};
     EXPECT_THROW(run.analytics.LogEvent(""), std::invalid_argument);
     EXPECT_THROW(run.analytics.LogEvent("e", nameless), std::invalid_argument);
     EXPECT_THROW(run.analytics.SetUserProperty("", "v"), std::invalid_argument);

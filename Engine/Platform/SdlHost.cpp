@@ -199,6 +199,13 @@ private:
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 events.emplace_back(WindowChangedEvent{windowSize(), fullScreen()});
+            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                // A release that happens in another window never reaches this one: end held presses
+                // here so no pointer stays down for good.
+                for (const std::int32_t id : heldButtons_) {
+                    events.emplace_back(WindowPointerEvent{PointerPhase::Up, id, lastMouse_});
+                }
+                heldButtons_.clear();
             }
             break;
         case SDL_KEYDOWN:
@@ -216,8 +223,9 @@ private:
                 } else {
                     heldButtons_.erase(id);
                 }
-                events.emplace_back(WindowPointerEvent{down ? PointerPhase::Down : PointerPhase::Up, id,
-                                                       MousePoint(event.button.x, event.button.y)});
+                lastMouse_ = MousePoint(event.button.x, event.button.y);
+                events.emplace_back(
+                    WindowPointerEvent{down ? PointerPhase::Down : PointerPhase::Up, id, lastMouse_});
             }
             break;
         case SDL_MOUSEMOTION:
@@ -267,6 +275,7 @@ private:
     Clock::time_point start_;
     std::optional<Clock::time_point> lastFrame_;
     std::set<std::int32_t> heldButtons_;
+    glm::vec2 lastMouse_{0.0f};
     FingerIds fingers_;
 };
 

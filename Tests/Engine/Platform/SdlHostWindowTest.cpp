@@ -149,6 +149,34 @@ TEST_F(SdlHostWindow, FingersBecomePointersInWindowCoordinatesWithSmallIds) {
     expect(4, PointerPhase::Down, 0, {300.0f, 600.0f});
 }
 
+TEST_F(SdlHostWindow, LosingFocusReleasesHeldButtons) {
+    auto host = OpenWindow(PixelSize{300, 600});
+    std::vector<PlatformEvent> events;
+    host->PollEvents(events); // the window's own start-up events
+    SDL_Event press{};
+    press.button.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_RIGHT;
+    press.button.x = 10;
+    press.button.y = 20;
+    SDL_PushEvent(&press);
+    SDL_Event focus{};
+    focus.window.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&focus);
+    events.clear();
+    host->PollEvents(events);
+    std::vector<WindowPointerEvent> pointers;
+    for (const auto& event : events) {
+        if (const auto* pointer = std::get_if<WindowPointerEvent>(&event)) {
+            pointers.push_back(*pointer);
+        }
+    }
+    ASSERT_EQ(pointers.size(), 2u);
+    EXPECT_EQ(pointers[1].phase, PointerPhase::Up);
+    EXPECT_EQ(pointers[1].pointerId, kMouseRightPointerId);
+    EXPECT_FLOAT_EQ(pointers[1].windowPosition.x, 10.5f);
+}
+
 TEST_F(SdlHostWindow, FullScreenToggles) {
     auto host = OpenWindow(PixelSize{200, 400});
     host->SetFullScreen(true);

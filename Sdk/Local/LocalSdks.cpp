@@ -1,0 +1,28 @@
+#include "Sdk/Local/LocalSdks.h"
+
+#include "Engine/Core/Scene.h"
+#include "Sdk/Analytics/LocalAppAnalytics.h"
+#include "Sdk/Attribution/LocalAttribution.h"
+#include "Sdk/Common/EventStore.h"
+#include "Sdk/Common/SceneQueue.h"
+#include "Sdk/Haptics/DesktopHaptics.h"
+
+namespace Sdk {
+
+void InstallLocalSdks(Engine::Scene& scene, const LocalSdkOptions& options) {
+    // Services are destroyed in the order they were added: the queue first (it waits for background
+    // work), then the store (it writes what is pending), then the SDKs that refer to both.
+    MainThreadQueue& queue = SceneQueue(scene);
+    const SdkLog log = LogTo(scene.log());
+    EventStore& store = scene.AddService(std::make_unique<EventStore>(options.dataDirectory, log));
+    LocalAppAnalyticsOptions analytics;
+    analytics.status = options.analyticsStatus;
+    scene.AddService<IAppAnalytics>(std::make_unique<LocalAppAnalytics>(store, queue, std::move(analytics)));
+    LocalAttributionOptions attribution;
+    attribution.attributionFile = options.attributionFile;
+    scene.AddService<IAttribution>(
+        std::make_unique<LocalAttribution>(store, queue, log, std::move(attribution)));
+    scene.AddService<IHaptics>(CreateDesktopHaptics(options.headless));
+}
+
+} // namespace Sdk

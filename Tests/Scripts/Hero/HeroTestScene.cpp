@@ -133,6 +133,16 @@ HeroScene::HeroScene(HeroOptions options) : runtime(RuntimeOptions(options)) {
     player->CrashAudioSource = &hero.AddComponent<Engine::AudioSource>();
     player->NearMissAudioSource = &hero.AddComponent<Engine::AudioSource>();
     player->NearMissTransform = s.CreateGameObject("NearMisses", &levelObject.transform()).transform();
+    for (Engine::Transform* hand : {&leftHand.transform(), &rightHand.transform()}) {
+        auto& simple = Child(s, "TrailSimple", *hand, {}).AddComponent<Engine::TrailRenderer>();
+        auto& bold = Child(s, "TrailBold", *hand, {}).AddComponent<Engine::TrailRenderer>();
+        trailsSimple.push_back(&simple);
+        trailsBold.push_back(&bold);
+        player->TrailsSimple.emplace_back(simple.transform());
+        player->TrailsBold.emplace_back(bold.transform());
+    }
+    trailsBold[0]->sharedMaterial().SetColor({1.0f, 0.5f, 0.25f, 1.0f});
+    trailsBold[1]->sharedMaterial().SetColor({0.0f, 1.0f, 0.0f, 1.0f});
     player->OnSoundPlayed = [this](const Engine::AudioClip& clip) { sounds.push_back(clip.name()); };
 
     auto& driver = s.CreateGameObject("Driver").AddComponent<HeroDriver>();

@@ -3,6 +3,7 @@
 #include "Engine/Core/Scene.h"
 #include "Engine/Physics/Rigidbody.h"
 #include "Engine/Render/Components/Camera.h"
+#include "Engine/Render/Components/TrailRenderer.h"
 #include "Engine/Runtime/TestRuntime.h"
 #include "HyperCasual/CpiTest/Scripts/FullScreenInputHandler.h"
 #include "Scripts/Level.h"
@@ -71,6 +72,9 @@ public:
     Engine::Rigidbody* handLeft = nullptr;
     Engine::Rigidbody* handRight = nullptr;
     Engine::ParticleSystem* speedEffect = nullptr;
+    // One simple and one bold trail on each hand, left first.
+    std::vector<Engine::TrailRenderer*> trailsSimple;
+    std::vector<Engine::TrailRenderer*> trailsBold;
     std::vector<std::string> log;
 
 private:

@@ -3,6 +3,7 @@
 #include "HyperCasual/Scripts/SaveDataStore.h"
 #include "Tests/HyperCasual/TestSupport/HyperCasualFakes.h"
 
+#include <fmt/format.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -31,7 +32,7 @@ std::vector<AbTestEntryPtr> Entries(std::vector<std::pair<std::int32_t, std::vec
     std::vector<AbTestEntryPtr> entries;
     int n = 0;
     for (auto& [index, values] : specs) {
-        entries.push_back(std::make_shared<AbTestEntry>(index, "T" + std::to_string(n++), std::move(values)));
+        entries.push_back(std::make_shared<AbTestEntry>(index, fmt::format("T{}", n++), std::move(values)));
     }
     return entries;
 }

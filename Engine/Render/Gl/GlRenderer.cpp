@@ -139,12 +139,13 @@ void GlRenderer::DrawFrame(const RenderList& list, const RenderSettings& setting
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    // Grouped by what a draw call shares; depth testing makes the order free.
+    // Grouped by what a draw call shares (depth testing makes the order free), near to far inside a
+    // group so that hidden fragments fail the depth test before they are shaded.
     std::sort(opaque.begin(), opaque.end(), [](const Visible& a, const Visible& b) {
         const Material& ma = *a.item->material;
         const Material& mb = *b.item->material;
-        return std::tuple(a.item->mesh, ma.texture().get(), ma.unlit(), a.item->receiveShadows) <
-               std::tuple(b.item->mesh, mb.texture().get(), mb.unlit(), b.item->receiveShadows);
+        return std::tuple(a.item->mesh, ma.texture().get(), ma.unlit(), a.item->receiveShadows, a.depth) <
+               std::tuple(b.item->mesh, mb.texture().get(), mb.unlit(), b.item->receiveShadows, b.depth);
     });
     DrawSurfaces(opaque, stats);
     stats.opaqueDraws = static_cast<std::int32_t>(opaque.size());

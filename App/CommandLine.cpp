@@ -30,6 +30,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
                    "the frame --screenshot captures (1 = first)")
         ->check(CLI::PositiveNumber);
     app.add_option("--seed", options.seed, "seed of the game's random numbers");
+    app.add_option("--fps-cap", options.fpsCap, "hold a window's frame rate at or below N frames a second")
+        ->check(CLI::PositiveNumber);
     app.add_flag("!--quiet", options.logToConsole, "log to the data directory only, not to standard error");
 
     try {

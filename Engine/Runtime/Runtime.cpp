@@ -185,7 +185,11 @@ void Runtime::Frame() {
     ++framesRun_;
     host_->SwapBuffers();
     // A headless run never waits: it runs as fast as the machine allows.
-    host_->WaitForNextFrame(options_.headless ? 0 : scene_->application().targetFrameRate());
+    std::int32_t frameRate = scene_->application().targetFrameRate();
+    if (options_.fpsCap && (frameRate <= 0 || *options_.fpsCap < frameRate)) {
+        frameRate = *options_.fpsCap;
+    }
+    host_->WaitForNextFrame(options_.headless ? 0 : frameRate);
 }
 
 bool Runtime::finished() const {

@@ -27,6 +27,9 @@ struct RuntimeOptions {
     // A PNG of the frame numbered `screenshotFrame` (1 = the first frame).
     std::optional<std::filesystem::path> screenshot;
     std::int64_t screenshotFrame = 1;
+    // Holds a window's frame rate at or below this many frames a second, whatever the game's target:
+    // a slower phone on a fast machine. Headless runs are paced by `deltaTime` instead.
+    std::optional<std::int32_t> fpsCap;
     // Seed of the scene's random numbers; none draws one.
     std::optional<std::uint32_t> seed;
     // Log lines also go to standard error.

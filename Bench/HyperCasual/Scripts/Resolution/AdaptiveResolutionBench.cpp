@@ -1,0 +1,169 @@
+// Frame time of the GL renderer on a heavy scene (500 shapes with shadows) at the configurations the
+// adaptive resolution moves between on a 1080 x 2400, 400 dpi phone: the full configuration first, as
+// the baseline, then the steps down to the smallest render target. Each later case reports its frame
+// time as a share of the baseline's ("ofFull").
+
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Random.h"
+#include "Engine/Core/Scene.h"
+#include "Engine/Platform/Screen.h"
+#include "Engine/Render/Components/Camera.h"
+#include "Engine/Render/Components/Light.h"
+#include "Engine/Render/Components/MeshFilter.h"
+#include "Engine/Render/Components/MeshRenderer.h"
+#include "Engine/Render/Gl/GlRenderer.h"
+#include "Engine/Render/RenderPipeline.h"
+#include "Engine/Render/RenderWorld.h"
+#include "HyperCasual/Scripts/Resolution/AdaptiveResolution.h"
+
+#include <SDL2/SDL.h>
+#include <array>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <memory>
+#include <spdlog/sinks/null_sink.h>
+#include <spdlog/spdlog.h>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using namespace Engine;
+using Velkor::HyperCasual::AdaptiveResolution;
+using Velkor::HyperCasual::ResolutionSettings;
+using Velkor::HyperCasual::SaveData;
+
+constexpr DeviceProfile kPhone{{1080, 2400}, 400.0f};
+
+// A GL 3.3 core context on SDL's offscreen driver, made once for the whole run.
+class OffscreenContext {
+public:
+    OffscreenContext() {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            throw std::runtime_error(SDL_GetError());
+        }
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        window_ = SDL_CreateWindow("bench", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        context_ = window_ != nullptr ? SDL_GL_CreateContext(window_) : nullptr;
+        if (context_ == nullptr) {
+            throw std::runtime_error(std::string("GL context: ") + SDL_GetError());
+        }
+    }
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+};
+
+std::shared_ptr<const RenderPipelineAsset> Asset(std::int32_t shadowmap) {
+    auto asset = std::make_shared<RenderPipelineAsset>();
+    asset->mainLightShadowmapResolution = shadowmap;
+    return asset;
+}
+
+ResolutionSettings Settings() {
+    ResolutionSettings settings;
+    settings.urpAssets = {Asset(1024), Asset(2048), Asset(4096)};
+    settings.shadowCascadeEnabled = true;
+    return settings;
+}
+
+// 500 shapes on a ground plane in a 20 x 25 grid, a camera looking down the rows, a sun; the screen,
+// pipeline and adaptive resolution of a phone.
+struct HeavyLevel {
+    Scene scene{std::make_shared<spdlog::logger>("bench", std::make_shared<spdlog::sinks::null_sink_mt>())};
+    Screen& screen = scene.AddService(std::make_unique<Screen>(kPhone));
+    RenderPipeline& pipeline = scene.AddService(std::make_unique<RenderPipeline>());
+    SaveData saveData{250.0f, false};
+    std::unique_ptr<AdaptiveResolution> resolution =
+        AdaptiveResolution::Create(scene, Settings(), saveData, [] {});
+    std::unique_ptr<GlRenderer> renderer;
+
+    HeavyLevel() {
+        static OffscreenContext context;
+        renderer = std::make_unique<GlRenderer>();
+        RenderWorld& world = RenderWorld::Of(scene);
+        GameObject& cameraObject = scene.CreateGameObject("Camera");
+        cameraObject.SetTag("MainCamera");
+        cameraObject.transform().SetPosition({0, 12, -14});
+        cameraObject.transform().LookAt({0, 0, 18});
+        cameraObject.AddComponent<Camera>();
+        GameObject& sun = scene.CreateGameObject("Sun");
+        sun.transform().LookAt(glm::vec3(0.4f, -1.0f, 0.5f));
+        sun.AddComponent<Light>();
+
+        const auto add = [&](PrimitiveType type, const glm::vec3& position, const glm::vec3& scale,
+                             const Color& color) {
+            GameObject& object = scene.CreateGameObject("Shape");
+            object.transform().SetPosition(position);
+            object.transform().SetLocalScale(scale);
+            object.AddComponent<MeshFilter>().SetSharedMesh(world.BuiltinMesh(type));
+            object.AddComponent<MeshRenderer>().sharedMaterial().SetColor(color);
+        };
+        add(PrimitiveType::Plane, {0, 0, 20}, {6, 1, 6}, Color(0.8f, 0.8f, 0.75f, 1));
+        constexpr std::array<PrimitiveType, 4> shapes{PrimitiveType::Cube, PrimitiveType::Sphere,
+                                                      PrimitiveType::Cylinder, PrimitiveType::Capsule};
+        for (int index = 0; index < 499; ++index) {
+            const int column = index % 20;
+            const int row = index / 20;
+            const float hue = static_cast<float>(index % 7) / 7.0f;
+            add(shapes[static_cast<std::size_t>(index) % shapes.size()],
+                {(static_cast<float>(column) - 9.5f) * 2.0f, 1.0f, static_cast<float>(row) * 2.0f},
+                glm::vec3(1.0f), Color(0.4f + 0.6f * hue, 0.9f - 0.5f * hue, 0.5f, 1));
+        }
+    }
+
+    void Frame() {
+        renderer->RenderFrame(scene, {screen.width(), screen.height()});
+        glFinish();
+    }
+};
+
+HeavyLevel& Shared() {
+    static HeavyLevel level;
+    return level;
+}
+
+double& BaselineSeconds() {
+    static double seconds = 0.0;
+    return seconds;
+}
+
+// Args: dpi in hundredths, sample count, two cascades (0/1).
+void BM_HeavyFrameAtConfiguration(benchmark::State& state) {
+    HeavyLevel& level = Shared();
+    const float dpi = static_cast<float>(state.range(0)) / 100.0f;
+    level.resolution->ApplyResolution(dpi, static_cast<std::int32_t>(state.range(1)), state.range(2) != 0);
+    level.Frame(); // the first frame at a size allocates its targets
+    std::int64_t frames = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        level.Frame();
+        ++frames;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                           static_cast<double>(frames);
+    // The baseline case runs first; its last run (the measured one) sets the baseline.
+    if (state.range(0) == 40000 && state.range(1) == 4) {
+        BaselineSeconds() = seconds;
+    }
+    state.counters["ofFull"] = seconds / BaselineSeconds();
+    state.counters["width"] = level.screen.width();
+    state.counters["height"] = level.screen.height();
+    state.counters["drawCalls"] = level.renderer->lastFrameStats().drawCalls;
+    state.counters["shadowmap"] = level.pipeline.currentAsset()->mainLightShadowmapResolution;
+}
+BENCHMARK(BM_HeavyFrameAtConfiguration)
+    ->ArgNames({"dpi100", "msaa", "cascades"})
+    ->Args({40000, 4, 1}) // the top: full resolution, 4 samples, two cascades (baseline)
+    ->Args({40000, 1, 0}) // full resolution, plain
+    ->Args({25000, 1, 0}) // a new install
+    ->Args({20661, 1, 0}) // two steps down
+    ->Args({17778, 1, 0}) // the smallest render target (480 pixels across)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+} // namespace

@@ -50,12 +50,14 @@ private:
 };
 
 // 500 shapes standing on a ground plane in a 20 x 25 grid, a camera looking down the rows, a sun.
+// The mixed scene cycles cubes, spheres, cylinders and capsules (about 500 triangles a shape); the
+// box scene has only cubes (12), so that its frame is almost all pixel work.
 struct BenchScene {
     Scene scene;
     std::shared_ptr<RenderPipelineAsset> asset = std::make_shared<RenderPipelineAsset>();
     std::unique_ptr<GlRenderer> renderer;
 
-    BenchScene() {
+    explicit BenchScene(bool boxesOnly) {
         static OffscreenContext context;
         renderer = std::make_unique<GlRenderer>();
         asset->mainLightShadowmapResolution = 2048;
@@ -87,7 +89,7 @@ struct BenchScene {
             const int column = index % 20;
             const int row = index / 20;
             const float hue = static_cast<float>(index % 7) / 7.0f;
-            add(shapes[static_cast<std::size_t>(index) % shapes.size()],
+            add(boxesOnly ? PrimitiveType::Cube : shapes[static_cast<std::size_t>(index) % shapes.size()],
                 {(static_cast<float>(column) - 9.5f) * 2.0f, 1.0f, static_cast<float>(row) * 2.0f},
                 glm::vec3(1.0f), Color(0.4f + 0.6f * hue, 0.9f - 0.5f * hue, 0.5f, 1));
         }
@@ -99,9 +101,10 @@ struct BenchScene {
     }
 };
 
-BenchScene& Shared() {
-    static BenchScene scene;
-    return scene;
+BenchScene& Shared(bool boxesOnly = false) {
+    static BenchScene mixed(false);
+    static BenchScene boxes(true);
+    return boxesOnly ? boxes : mixed;
 }
 
 void RunFrames(benchmark::State& state, BenchScene& bench) {
@@ -145,8 +148,8 @@ BENCHMARK(BM_FrameWithShadowCascades)->Arg(1)->Arg(2)->Unit(benchmark::kMillisec
 
 // Renders the same frame with `baseline` and `variant` settings alternately; reports each one's mean
 // frame time and variant / baseline.
-void RunRatio(benchmark::State& state, const RenderSettings& baseline, const RenderSettings& variant) {
-    BenchScene& bench = Shared();
+void RunRatio(benchmark::State& state, BenchScene& bench, const RenderSettings& baseline,
+              const RenderSettings& variant) {
     GlRenderer& first = *bench.renderer;
     static GlRenderer second;
     const RenderList list = RenderWorld::Of(bench.scene).BuildRenderList(kOutput);
@@ -180,21 +183,27 @@ RenderSettings BaseSettings(bool shadows) {
     return RenderSettings::From(asset);
 }
 
-// Arg: shadows on (1) or off (0). Render scale 0.625 against 1.0.
+// Args: shadows on (1) or off (0); mixed shapes (0) or boxes only (1). Render scale 0.625 against 1.0.
 void BM_RenderScaleRatio(benchmark::State& state) {
     const RenderSettings full = BaseSettings(state.range(0) != 0);
     RenderSettings scaled = full;
     scaled.renderScale = 0.625f;
-    RunRatio(state, full, scaled);
+    RunRatio(state, Shared(state.range(1) != 0), full, scaled);
 }
-BENCHMARK(BM_RenderScaleRatio)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderScaleRatio)
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Two shadow cascades against one.
 void BM_ShadowCascadeRatio(benchmark::State& state) {
     const RenderSettings one = BaseSettings(true);
     RenderSettings two = one;
     two.shadowCascadeCount = 2;
-    RunRatio(state, one, two);
+    RunRatio(state, Shared(), one, two);
 }
 BENCHMARK(BM_ShadowCascadeRatio)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,6 +1,30 @@
 #include "App/CommandLine.h"
 
+#include "Scripts/AbTests.h"
+
 #include <CLI/CLI.hpp>
+#include <algorithm>
+
+namespace {
+// "Prefix=Group" for one of the game's tests; the text of the problem otherwise.
+std::string CheckAbGroup(const std::string& text) {
+    const auto equals = text.find('=');
+    if (equals == std::string::npos || equals == 0 || equals + 1 == text.size()) {
+        return "--ab expects Prefix=Group, e.g. ControlScheme=AnywhereHybrid, not \"" + text + "\"";
+    }
+    const std::string prefix = text.substr(0, equals);
+    const auto names = AbTestNames(AbTests::Test{});
+    if (std::none_of(names.begin(), names.end(),
+                     [&prefix](const auto& name) { return name.first == prefix; })) {
+        std::string known;
+        for (const auto& name : names) {
+            known += (known.empty() ? "" : ", ") + std::string(name.first);
+        }
+        return "--ab names no test \"" + prefix + "\" (the tests are " + known + ")";
+    }
+    return {};
+}
+} // namespace
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
     CommandLine result;
@@ -34,6 +58,21 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         ->check(CLI::PositiveNumber);
     app.add_flag("!--quiet", options.logToConsole, "log to the data directory only, not to standard error");
 
+    GameOptions& game = result.game;
+    std::optional<std::string> report;
+    std::vector<std::string> abGroups;
+    auto* autoplay =
+        app.add_flag("--autoplay", game.autoplay,
+                     "let the bot play from the stored level index (with --headless: as fast as possible)");
+    app.add_option("--levels", game.levels, "levels the bot plays (default: one pass over the level table)")
+        ->check(CLI::PositiveNumber)
+        ->needs(autoplay);
+    app.add_option("--report", report, "write the bot's JSON report here")->needs(autoplay);
+    app.add_option("--ab", abGroups, "force a test's group for this run, Prefix=Group (repeatable)")
+        ->check(CheckAbGroup)
+        ->allow_extra_args(false)
+        ->take_all();
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -56,6 +95,13 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     }
     if (screenshot) {
         options.screenshot = *screenshot;
+    }
+    if (report) {
+        game.report = *report;
+    }
+    for (const std::string& group : abGroups) {
+        const auto equals = group.find('=');
+        game.abGroups.emplace_back(group.substr(0, equals), group.substr(equals + 1));
     }
     return result;
 }

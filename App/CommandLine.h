@@ -2,12 +2,29 @@
 
 #include "Engine/Runtime/RuntimeOptions.h"
 
+#include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
+
+// What the game does inside the runtime.
+struct GameOptions {
+    // The autoplay bot plays from the stored level index.
+    bool autoplay = false;
+    // Levels the bot plays; none plays one pass over the level table.
+    std::optional<std::int32_t> levels;
+    // Where the bot's JSON report goes.
+    std::optional<std::filesystem::path> report;
+    // Test groups forced for this run: (prefix, group).
+    std::vector<std::pair<std::string, std::string>> abGroups;
+};
 
 // What the `tarnwick` executable was asked to do.
 struct CommandLine {
     Engine::RuntimeOptions runtime;
+    GameOptions game;
     // Set when the command line was not understood or help was asked for; the text to print.
     std::optional<std::string> message;
     int exitCode = 0;

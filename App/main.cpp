@@ -1,4 +1,5 @@
 #include "App/CommandLine.h"
+#include "App/Game.h"
 #include "Engine/Runtime/Runtime.h"
 
 #include <exception>
@@ -12,7 +13,8 @@ int main(int argc, char** argv) {
     }
     try {
         Engine::Runtime runtime(std::move(commandLine.runtime));
-        return runtime.Run();
+        Game game(runtime, std::move(commandLine.game));
+        return game.Run();
     } catch (const std::exception& error) {
         std::cerr << "tarnwick: " << error.what() << "\n";
         return 1;

@@ -12,6 +12,7 @@
 #include "Engine/Platform/Screen.h"
 #include "Engine/Platform/SdlHost.h"
 #include "Engine/Platform/SystemLanguage.h"
+#include "Engine/Render/RenderAssets.h"
 #include "Engine/Render/RenderWorld.h"
 #include "Engine/Storage/PreferenceStore.h"
 #include "Engine/UI/UiAssets.h"
@@ -143,6 +144,7 @@ void Runtime::InstallServices() {
     // Screen points of cameras are those of the pointer events: the current output resolution.
     RenderWorld::Of(scene).SetOutputSizeSource(
         [screen = screen_] { return glm::ivec2(screen->width(), screen->height()); });
+    RegisterRenderAssets(resources);
     RegisterUiAssets(resources);
     UiSystem::Install(scene);
     InstallAudio();

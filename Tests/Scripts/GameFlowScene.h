@@ -2,11 +2,9 @@
 
 #include "Engine/Assets/Resources.h"
 #include "Engine/Core/Scene.h"
-#include "Engine/Physics/BoxCollider.h"
-#include "Engine/Physics/Layers.h"
+#include "Engine/Physics/PhysicsAssets.h"
 #include "Engine/Physics/PhysicsWorld.h"
 #include "Engine/Physics/Rigidbody.h"
-#include "Engine/Physics/SphereCollider.h"
 #include "Engine/Platform/Screen.h"
 #include "Engine/Runtime/TestRuntime.h"
 #include "Engine/Storage/PreferenceStore.h"
@@ -99,7 +97,7 @@ struct GameFlowScene {
         });
         Engine::Resources& resources = Engine::Resources::Of(scene);
         RegisterGameComponents(resources);
-        RegisterPhysicsForContent(resources);
+        Engine::RegisterPhysicsAssets(resources);
         scene.FindService<Engine::Screen>()->SetRefreshRate(options.refreshRate);
         if (options.storedLevelIndex) {
             preferences().SetInt(Main::levelIndexKey, *options.storedLevelIndex);
@@ -123,21 +121,6 @@ struct GameFlowScene {
         main->systemService = service;
         main->cpiTestKit = kit;
         main->RestartButton = restart;
-    }
-
-    // The content names the engine's physics components and layers the way the shipped levels do.
-    static void RegisterPhysicsForContent(Engine::Resources& resources) {
-        auto& components = resources.components();
-        if (components.Find("Rigidbody") == nullptr) {
-            components.Register<Engine::Rigidbody>("Rigidbody");
-        }
-        if (components.Find("SphereCollider") == nullptr) {
-            components.Register<Engine::SphereCollider>("SphereCollider");
-        }
-        if (components.Find("BoxCollider") == nullptr) {
-            components.Register<Engine::BoxCollider>("BoxCollider");
-        }
-        resources.SetLayerResolver(Engine::Layers::Resolve);
     }
 
     Engine::Scene& scene() { return runtime.scene(); }

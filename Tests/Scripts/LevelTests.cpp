@@ -1,4 +1,5 @@
-#include "GameFlowScene.h"
+#include "Engine/Physics/SphereCollider.h"
+#include "Tests/Scripts/GameFlowScene.h"
 
 #include <gtest/gtest.h>
 

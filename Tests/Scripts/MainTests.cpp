@@ -1,6 +1,6 @@
 #include "Engine/Input/Keyboard.h"
-#include "GameFlowScene.h"
 #include "Scripts/AbTestOverrides.h"
+#include "Tests/Scripts/GameFlowScene.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,50 @@
+#include "App/Game.h"
+
+#include "Engine/Assets/Resources.h"
+#include "Engine/Assets/Template.h"
+#include "Engine/Runtime/Runtime.h"
+#include "Scripts/AbTestOverrides.h"
+#include "Scripts/Autoplay/AutoplayBot.h"
+#include "Scripts/RegisterGameComponents.h"
+
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+
+Game::Game(Engine::Runtime& runtime, GameOptions options) : runtime_(runtime), options_(std::move(options)) {
+    Engine::Scene& scene = runtime_.scene();
+    Engine::Resources& resources = Engine::Resources::Of(scene);
+    RegisterGameComponents(resources);
+    if (!options_.abGroups.empty()) {
+        scene.AddService(std::make_unique<AbTestOverrides>(AbTestOverrides{options_.abGroups}));
+    }
+    const auto mainScene = resources.Load<Engine::Template>(MainScenePath);
+    if (!mainScene) {
+        throw std::runtime_error(std::string("the main scene \"") + MainScenePath + "\" is missing from " +
+                                 resources.contentRoot().string());
+    }
+    scene.Instantiate(*mainScene);
+    if (options_.autoplay) {
+        AutoplayBot::Options botOptions;
+        botOptions.levels = options_.levels;
+        bot_ = &scene.CreateGameObject("AutoplayBot").AddComponent<AutoplayBot>(botOptions);
+    }
+}
+
+int Game::Run() {
+    const int code = runtime_.Run();
+    if (bot_ == nullptr) {
+        return code;
+    }
+    const AutoplayReport& report = bot_->report();
+    std::cout << report.Summary() << std::flush;
+    if (options_.report) {
+        std::ofstream file(*options_.report);
+        file << report.ToJson();
+        if (!file) {
+            std::cerr << "tarnwick: cannot write the report to " << options_.report->string() << "\n";
+            return 1;
+        }
+    }
+    return code != 0 ? code : (report.allCleared() ? 0 : 1);
+}

@@ -1,0 +1,200 @@
+#include "Scripts/Autoplay/AutoplayBot.h"
+
+#include "Engine/Core/Scene.h"
+#include "Engine/Input/EventSystem.h"
+#include "Engine/Physics/Rigidbody.h"
+#include "Engine/Platform/Screen.h"
+#include "Engine/Render/Components/Camera.h"
+#include "HyperCasual/Scripts/SystemService.h"
+#include "Scripts/Level.h"
+#include "Scripts/Main.h"
+#include "Scripts/Player.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// Swing tuning, in world units and seconds of game time.
+constexpr float aheadDistance = 14.0f;
+constexpr float aboveDistance = 12.0f;
+constexpr float goalAimDistance = 25.0f;
+constexpr double maxHold = 1.6;
+constexpr double minHold = 0.35;
+constexpr double releaseGap = 0.12;
+constexpr float catchUpDistance = 3.0f;
+} // namespace
+
+void AutoplayBot::Start() {
+    main_ = scene().FindObjectOfType<Main>();
+    logListener_ =
+        scene().log().AddListener([self = Engine::Ref<AutoplayBot>(this)](
+                                      const std::string& message, const std::string&, Engine::LogType type) {
+            if (self && type == Engine::LogType::Exception && !self->finished_) {
+                self->report_.error = message;
+                self->Finish();
+            }
+        });
+    if (!main_) {
+        report_.error = "no Main in the scene";
+        Finish();
+    }
+}
+
+void AutoplayBot::OnDestroy() {
+    if (logListener_ != 0) {
+        scene().log().RemoveListener(logListener_);
+    }
+}
+
+void AutoplayBot::Finish() {
+    if (finished_) {
+        return;
+    }
+    finished_ = true;
+    if (finger_ == Finger::Down) {
+        Release();
+    }
+    scene().application().Quit();
+}
+
+void AutoplayBot::BeginLevel() {
+    levelOpen_ = true;
+    levelStart_ = scene().time().time();
+    presses_ = 0;
+    if (finger_ == Finger::Down) {
+        Release();
+    }
+    fingerSince_ = levelStart_;
+}
+
+void AutoplayBot::Record(bool cleared) {
+    AutoplayLevelResult result;
+    result.name = main_->levelName();
+    result.cleared = cleared;
+    result.seconds = scene().time().time() - levelStart_;
+    result.presses = presses_;
+    if (const Level* level = main_->level(); level != nullptr && level->Player() != nullptr) {
+        result.crashes = level->Player()->CrashCount();
+        result.near_misses = level->Player()->NearMissCount();
+    }
+    report_.levels.push_back(std::move(result));
+    levelOpen_ = false;
+    waitingForNext_ = true;
+    if (finger_ == Finger::Down) {
+        Release();
+    }
+}
+
+void AutoplayBot::LateUpdate() {
+    if (finished_ || !main_) {
+        return;
+    }
+    Main& game = *main_;
+    if (game.levelLoadCount() != seenLoads_) {
+        seenLoads_ = game.levelLoadCount();
+        const auto wanted = options_.levels.value_or(static_cast<std::int32_t>(game.levelNames().size()));
+        if (waitingForNext_ && static_cast<std::int32_t>(report_.levels.size()) >= wanted) {
+            Finish();
+            return;
+        }
+        waitingForNext_ = false;
+        // A load while a level was open is a restart of it: the attempt goes on.
+        if (!levelOpen_) {
+            BeginLevel();
+        }
+    }
+    if (!levelOpen_) {
+        return;
+    }
+    const Level* level = game.level();
+    if (level != nullptr && level->End() && level->Cleared()) {
+        Record(true);
+        return;
+    }
+    if (scene().time().time() - levelStart_ > options_.timeLimit) {
+        Record(false);
+        if (game.systemService && game.systemService->OnNextLevelButton) {
+            game.systemService->OnNextLevelButton();
+        }
+        return;
+    }
+    Play();
+}
+
+void AutoplayBot::Play() {
+    const Level* level = main_->level();
+    Player* hero = level != nullptr ? level->Player() : nullptr;
+    if (hero == nullptr || !hero->RootBone || !level->Goal) {
+        return;
+    }
+    const double now = scene().time().time();
+    const double held = now - fingerSince_;
+    const glm::vec3 body = hero->RootBone->position();
+    const glm::vec3 goal = level->Goal->transform().position();
+
+    if (finger_ == Finger::Down) {
+        // Let go once the hero has caught up with its hook, or the swing has run its course.
+        bool caughtUp = false;
+        if (hero->CurrentHook != nullptr && hero->CurrentHook->NextTarget) {
+            const glm::vec3 hook = hero->CurrentHook->NextTarget->position();
+            caughtUp = body.z > hook.z - catchUpDistance;
+        }
+        if (held > maxHold || (held > minHold && caughtUp)) {
+            Release();
+        }
+        return;
+    }
+    if (held < releaseGap) {
+        return;
+    }
+    glm::vec3 toGoal = goal - body;
+    const float distance = glm::length(toGoal);
+    glm::vec3 target;
+    if (distance < goalAimDistance) {
+        target = goal;
+    } else {
+        glm::vec3 flat(toGoal.x, 0.0f, toGoal.z);
+        flat = glm::length(flat) > 1e-3f ? glm::normalize(flat) : glm::vec3(0.0f, 0.0f, 1.0f);
+        target = body + flat * aheadDistance + glm::vec3(0.0f, aboveDistance, 0.0f);
+    }
+    if (const auto point = AimAt(target)) {
+        Press(*point);
+    }
+}
+
+std::optional<glm::vec2> AutoplayBot::AimAt(const glm::vec3& world) const {
+    const Engine::Camera* camera = Engine::Camera::main(scene());
+    const auto* screen = scene().FindService<Engine::Screen>();
+    if (camera == nullptr || screen == nullptr) {
+        return std::nullopt;
+    }
+    const glm::vec3 projected = camera->WorldToScreenPoint(world);
+    if (projected.z <= 0.0f) {
+        return std::nullopt;
+    }
+    const auto width = static_cast<float>(screen->width());
+    const auto height = static_cast<float>(screen->height());
+    const float aimOffset = static_cast<float>(camera->pixelHeight()) / 20.0f;
+    return glm::vec2(std::clamp(projected.x, 1.0f, width - 2.0f),
+                     std::clamp(projected.y - aimOffset, 1.0f, height - 2.0f));
+}
+
+void AutoplayBot::Press(glm::vec2 position) {
+    auto* events = scene().FindService<Engine::EventSystem>();
+    if (events == nullptr) {
+        return;
+    }
+    events->InjectPointerDown(options_.pointerId, position);
+    finger_ = Finger::Down;
+    fingerAt_ = position;
+    fingerSince_ = scene().time().time();
+    ++presses_;
+}
+
+void AutoplayBot::Release() {
+    if (auto* events = scene().FindService<Engine::EventSystem>()) {
+        events->InjectPointerUp(options_.pointerId, fingerAt_);
+    }
+    finger_ = Finger::Up;
+    fingerSince_ = scene().time().time();
+}

@@ -12,7 +12,10 @@
 #include "Engine/Platform/Screen.h"
 #include "Engine/Platform/SdlHost.h"
 #include "Engine/Platform/SystemLanguage.h"
+#include "Engine/Render/Gl/GlRenderer.h"
+#include "Engine/Render/NullRenderer.h"
 #include "Engine/Render/RenderAssets.h"
+#include "Engine/Render/RenderPipeline.h"
 #include "Engine/Render/RenderWorld.h"
 #include "Engine/Storage/PreferenceStore.h"
 #include "Engine/UI/UiAssets.h"
@@ -145,6 +148,15 @@ void Runtime::InstallServices() {
     RenderWorld::Of(scene).SetOutputSizeSource(
         [screen = screen_] { return glm::ivec2(screen->width(), screen->height()); });
     RegisterRenderAssets(resources);
+    RenderWorld::Of(scene).SetContentRoot(directories_.streamingAssetsPath);
+    // The middle of the shipped pipeline settings until the game picks its own.
+    const auto pipelineAsset = directories_.streamingAssetsPath / "Render" / "Medium.json";
+    scene.AddService(std::filesystem::exists(pipelineAsset)
+                         ? std::make_unique<RenderPipeline>(LoadRenderPipelineAsset(pipelineAsset))
+                         : std::make_unique<RenderPipeline>());
+    // The GL renderer needs the host's context; it goes with the scene, before the host.
+    renderer_ = host_->hasWindow() ? &scene.AddService<Renderer>(std::make_unique<GlRenderer>())
+                                   : &scene.AddService<Renderer>(std::make_unique<NullRenderer>());
     RegisterUiAssets(resources);
     UiSystem::Install(scene);
     InstallAudio();
@@ -185,13 +197,28 @@ void Runtime::Frame() {
     scene_->time().SetRealtimeSinceStartup(host_->realtimeSinceStartup());
     scene_->Frame(frameSeconds);
     ++framesRun_;
-    host_->SwapBuffers();
+    Present();
     // A headless run never waits: it runs as fast as the machine allows.
     std::int32_t frameRate = scene_->application().targetFrameRate();
     if (options_.fpsCap && (frameRate <= 0 || *options_.fpsCap < frameRate)) {
         frameRate = *options_.fpsCap;
     }
     host_->WaitForNextFrame(options_.headless ? 0 : frameRate);
+}
+
+void Runtime::Present() {
+    renderer_->RenderFrame(*scene_, {screen_->width(), screen_->height()});
+    if (options_.screenshot && framesRun_ == options_.screenshotFrame) {
+        if (renderer_->WriteScreenshotPng(*options_.screenshot)) {
+            scene_->log().Info("screenshot written to " + options_.screenshot->string());
+        } else {
+            scene_->log().Error("cannot write the screenshot " + options_.screenshot->string() +
+                                (host_->hasWindow() ? "" : " (a headless run draws nothing)"));
+        }
+    }
+    const PixelSize drawable = host_->drawableSize();
+    renderer_->PresentTo({drawable.width, drawable.height});
+    host_->SwapBuffers();
 }
 
 bool Runtime::finished() const {

@@ -12,6 +12,7 @@
 namespace Engine {
 
 class PlatformInput;
+class Renderer;
 class PreferenceStore;
 class Screen;
 
@@ -27,6 +28,7 @@ public:
     Scene& scene() { return *scene_; }
     Host& host() { return *host_; }
     Screen& screen() { return *screen_; }
+    Renderer& renderer() { return *renderer_; }
     PreferenceStore& preferences() { return *preferences_; }
     const AppDirectories& directories() const { return directories_; }
     const RuntimeOptions& options() const { return options_; }
@@ -43,6 +45,7 @@ private:
     void InstallServices();
     void InstallAudio();
     void HandleEvents();
+    void Present();
 
     RuntimeOptions options_;
     AppDirectories directories_;
@@ -51,6 +54,7 @@ private:
     Screen* screen_ = nullptr;
     PreferenceStore* preferences_ = nullptr;
     PlatformInput* platformInput_ = nullptr;
+    Renderer* renderer_ = nullptr;
     std::vector<PlatformEvent> events_;
     std::int64_t framesRun_ = 0;
 };

@@ -115,7 +115,10 @@ bool EventStore::Flush() {
     {
         std::unique_lock lock(shared_->mutex);
         const std::uint64_t target = shared_->appended;
+        ++shared_->flushing;
+        shared_->wake.notify_one();
         shared_->progress.wait(lock, [&] { return shared_->processed >= target; });
+        --shared_->flushing;
         lost = shared_->lost;
     }
     ReportMessages();
@@ -164,6 +167,8 @@ void EventStore::RunWriter(std::shared_ptr<Shared> shared, std::filesystem::path
         {
             std::unique_lock lock(shared->mutex);
             shared->wake.wait(lock, [&] { return shared->stop || !shared->pending.empty(); });
+            shared->wake.wait_for(lock, options.batchWindow,
+                                  [&] { return shared->stop || shared->flushing > 0; });
             if (shared->pending.empty()) {
                 return; // stopping, and nothing left to write
             }

@@ -25,6 +25,9 @@ struct EventStoreOptions {
     std::string fileName = eventStoreFileName;
     // How long a write waits for another process (a dump, say) to release the file.
     std::chrono::milliseconds busyTimeout{2000};
+    // How long the writer lets records gather before it commits them (a Flush does not wait for it):
+    // fewer, larger transactions, and fewer wake-ups of the writer.
+    std::chrono::milliseconds batchWindow{50};
 };
 
 // What the local SDKs report, kept in an SQLite file in the data directory so a developer can read
@@ -66,6 +69,7 @@ private:
         std::promise<bool> opened;
         std::vector<std::string> messages; // for the main thread's log
         std::atomic<bool> hasMessages{false};
+        int flushing = 0; // callers waiting in Flush: the writer commits at once
         bool stop = false;
     };
 

@@ -112,8 +112,8 @@ void BM_QueueThenForwardToLocalSdk(benchmark::State& state) {
 }
 BENCHMARK(BM_QueueThenForwardToLocalSdk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
-// The goal's case: the wrapper is ready, so every add leaves the queue at once for the local SDK. The
-// writer thread's commit is waited for outside the timing.
+// The goal's case (under 50 ms for 100,000): the wrapper is ready, so every add leaves the queue at
+// once for the local SDK. The writer thread's commit is waited for outside the timing.
 void BM_ForwardWhileReadyToLocalSdk(benchmark::State& state) {
     LocalPipeline pipeline;
     Analytics analytics(pipeline.adjust, pipeline.scene.log());

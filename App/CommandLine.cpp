@@ -67,6 +67,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--levels", game.levels, "levels the bot plays (default: one pass over the level table)")
         ->check(CLI::PositiveNumber)
         ->needs(autoplay);
+    app.add_flag("--bot-trace", game.traceBot, "log what the bot sees and does (for tuning it)")
+        ->needs(autoplay);
     app.add_option("--report", report, "write the bot's JSON report here")->needs(autoplay);
     app.add_option("--ab", abGroups, "force a test's group for this run, Prefix=Group (repeatable)")
         ->check(CheckAbGroup)

@@ -15,6 +15,8 @@ struct GameOptions {
     bool autoplay = false;
     // Levels the bot plays; none plays one pass over the level table.
     std::optional<std::int32_t> levels;
+    // The bot logs what it sees and does.
+    bool traceBot = false;
     // Where the bot's JSON report goes.
     std::optional<std::filesystem::path> report;
     // Test groups forced for this run: (prefix, group).

@@ -27,6 +27,7 @@ Game::Game(Engine::Runtime& runtime, GameOptions options) : runtime_(runtime), o
     if (options_.autoplay) {
         AutoplayBot::Options botOptions;
         botOptions.levels = options_.levels;
+        botOptions.trace = options_.traceBot;
         bot_ = &scene.CreateGameObject("AutoplayBot").AddComponent<AutoplayBot>(botOptions);
     }
 }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fmt/format.h>
 
 namespace {
 // Swing tuning, in world units and seconds of game time.
@@ -118,6 +119,10 @@ void AutoplayBot::LateUpdate() {
         }
         return;
     }
+    if (scene().time().time() - lastTrace_ >= 0.5) {
+        lastTrace_ = scene().time().time();
+        Trace("look");
+    }
     Play();
 }
 
@@ -179,6 +184,26 @@ std::optional<glm::vec2> AutoplayBot::AimAt(const glm::vec3& world) const {
                      std::clamp(projected.y - aimOffset, 1.0f, height - 2.0f));
 }
 
+void AutoplayBot::Trace(const std::string& what) const {
+    if (!options_.trace || !main_ || main_->level() == nullptr || main_->level()->Player() == nullptr) {
+        return;
+    }
+    const Player& hero = *main_->level()->Player();
+    const glm::vec3 body = hero.RootBone ? hero.RootBone->position() : glm::vec3(0.0f);
+    const auto* rb = hero.RootBone ? hero.RootBone->gameObject().GetComponent<Engine::Rigidbody>() : nullptr;
+    const glm::vec3 velocity = rb != nullptr ? rb->velocity() : glm::vec3(0.0f);
+    std::string hook = "-";
+    if (hero.CurrentHook != nullptr && hero.CurrentHook->NextTarget) {
+        const glm::vec3 at = hero.CurrentHook->NextTarget->position();
+        hook = fmt::format("({:.1f},{:.1f},{:.1f})", at.x, at.y, at.z);
+    }
+    scene().log().Info(
+        fmt::format("autoplay t={:.2f} {} hero=({:.1f},{:.1f},{:.1f}) v=({:.1f},{:.1f},{:.1f}) hook={} "
+                    "crashes={}",
+                    scene().time().time() - levelStart_, what, body.x, body.y, body.z, velocity.x, velocity.y,
+                    velocity.z, hook, hero.CrashCount()));
+}
+
 void AutoplayBot::Press(glm::vec2 position) {
     auto* events = scene().FindService<Engine::EventSystem>();
     if (events == nullptr) {
@@ -189,6 +214,7 @@ void AutoplayBot::Press(glm::vec2 position) {
     fingerAt_ = position;
     fingerSince_ = scene().time().time();
     ++presses_;
+    Trace(fmt::format("press ({:.0f},{:.0f})", position.x, position.y));
 }
 
 void AutoplayBot::Release() {
@@ -197,4 +223,5 @@ void AutoplayBot::Release() {
     }
     finger_ = Finger::Up;
     fingerSince_ = scene().time().time();
+    Trace("release");
 }

@@ -9,6 +9,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <optional>
+#include <string>
 
 class Main;
 
@@ -32,6 +33,8 @@ public:
         double timeLimit = 120.0;
         // The pointer id the bot's finger uses.
         std::int32_t pointerId = 0;
+        // Log what the bot sees and does, for tuning it against the levels.
+        bool trace = false;
     };
 
     explicit AutoplayBot(Options options) : options_(options) {}
@@ -53,6 +56,7 @@ private:
     void Play();
     void Press(glm::vec2 position);
     void Release();
+    void Trace(const std::string& what) const;
     // The screen point whose aim ray (a twentieth of the screen above the finger) passes through
     // `world`; clamped into the screen.
     std::optional<glm::vec2> AimAt(const glm::vec3& world) const;
@@ -72,4 +76,5 @@ private:
     Finger finger_ = Finger::Up;
     glm::vec2 fingerAt_{0.0f};
     double fingerSince_ = 0.0;
+    double lastTrace_ = -1.0;
 };

@@ -90,7 +90,7 @@ void Main::Start() {
 }
 
 void Main::FetchAbTests() {
-    const auto assigned = systemService->GetAbTestValueList();
+    const auto assigned = Required(systemService, "systemService").GetAbTestValueList();
     const auto* overrides = scene().FindService<AbTestOverrides>();
     if (overrides == nullptr || overrides->groups.empty()) {
         abTests->FetchAssigned(assigned);
@@ -190,12 +190,13 @@ Engine::Routine Main::CoLevel() {
         // True only for the last table entry on the first pass: the index is not reduced here.
         const bool justLooped =
             static_cast<std::size_t>(levelIndex_) + 1 == levelNames_->size() && levelIndex_ >= 0;
-        cpiTestKit->OnLevelEnd(justLooped);
-        systemService->OnLevelEnd(true);
+        Required(cpiTestKit, "cpiTestKit").OnLevelEnd(justLooped);
+        Required(systemService, "systemService").OnLevelEnd(true);
         co_await Engine::WaitForSeconds(levelCompleteWait);
         levelIndex_ += 1;
         StoreLevelIndex();
-        co_await systemService->CoTryShowInterstitial(interstitialInterval, std::nullopt);
+        co_await Required(systemService, "systemService")
+            .CoTryShowInterstitial(interstitialInterval, std::nullopt);
     }
     coLevelRunning_ = false;
 }
@@ -244,8 +245,8 @@ void Main::LoadLevel() {
     if (::FollowCamera* camera = FollowCamera.get()) {
         camera->ManualStart(*hero->RootBone);
     }
-    cpiTestKit->OnLevelStart();
-    systemService->OnLevelStart(true, false);
+    Required(cpiTestKit, "cpiTestKit").OnLevelStart();
+    Required(systemService, "systemService").OnLevelStart(true, false);
 }
 
 void Main::Restart() {

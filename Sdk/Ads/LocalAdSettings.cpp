@@ -1,0 +1,43 @@
+#include "Sdk/Ads/LocalAdSettings.h"
+
+#include "Engine/Assets/FieldDefaults.h"
+#include "Engine/Storage/Json.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace Sdk {
+
+LocalAdSettings ParseLocalAdSettings(const std::string& text) {
+    LocalAdSettings settings;
+    try {
+        nlohmann::ordered_json json = Engine::ParseJson(text);
+        // Complete the omitted keys with the defaults, then read strictly: a misspelt key is an error
+        // rather than a setting silently left at its default.
+        Engine::JsonWriter writer;
+        LocalAdSettings defaults;
+        Engine::FieldDefaults::Complete(json, defaults, writer);
+        Engine::JsonReader reader(Engine::MissingField::Error);
+        reader.Read(json, settings);
+    } catch (const Engine::ContentError& error) {
+        throw std::runtime_error(std::string("ad settings: ") + error.what());
+    }
+    return settings;
+}
+
+LocalAdSettings LoadLocalAdSettings(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        throw std::runtime_error("ad settings: cannot read " + file.string());
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    try {
+        return ParseLocalAdSettings(text.str());
+    } catch (const std::runtime_error& error) {
+        throw std::runtime_error(file.string() + ": " + error.what());
+    }
+}
+
+} // namespace Sdk

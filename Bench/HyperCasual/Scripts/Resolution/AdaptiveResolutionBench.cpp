@@ -1,7 +1,7 @@
-// Frame time of the GL renderer on a heavy scene (500 shapes with shadows) at the configurations the
-// adaptive resolution moves between on a 1080 x 2400, 400 dpi phone: the full configuration first, as
-// the baseline, then the steps down to the smallest render target. Each later case reports its frame
-// time as a share of the baseline's ("ofFull").
+// Frame time of the GL renderer on a heavy level at the configurations the adaptive resolution moves
+// between on a 1080 x 2400, 400 dpi phone, each against the full configuration (full resolution, 4
+// samples, two cascades) drawn alternately in the same loop, so that the ratio holds on a busy
+// machine. Two levels: 500 mixed shapes (much triangle work) and 500 boxes (almost all pixel work).
 
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Random.h"
@@ -80,11 +80,8 @@ struct HeavyLevel {
     SaveData saveData{250.0f, false};
     std::unique_ptr<AdaptiveResolution> resolution =
         AdaptiveResolution::Create(scene, Settings(), saveData, [] {});
-    std::unique_ptr<GlRenderer> renderer;
 
-    HeavyLevel() {
-        static OffscreenContext context;
-        renderer = std::make_unique<GlRenderer>();
+    explicit HeavyLevel(bool boxesOnly) {
         RenderWorld& world = RenderWorld::Of(scene);
         GameObject& cameraObject = scene.CreateGameObject("Camera");
         cameraObject.SetTag("MainCamera");
@@ -110,59 +107,77 @@ struct HeavyLevel {
             const int column = index % 20;
             const int row = index / 20;
             const float hue = static_cast<float>(index % 7) / 7.0f;
-            add(shapes[static_cast<std::size_t>(index) % shapes.size()],
+            add(boxesOnly ? PrimitiveType::Cube : shapes[static_cast<std::size_t>(index) % shapes.size()],
                 {(static_cast<float>(column) - 9.5f) * 2.0f, 1.0f, static_cast<float>(row) * 2.0f},
                 glm::vec3(1.0f), Color(0.4f + 0.6f * hue, 0.9f - 0.5f * hue, 0.5f, 1));
         }
     }
 
-    void Frame() {
-        renderer->RenderFrame(scene, {screen.width(), screen.height()});
-        glFinish();
+    // What a frame at a configuration draws: the adaptive resolution applies it, and the output size
+    // and the current asset's settings are taken from the screen and the pipeline.
+    struct Frame {
+        RenderList list;
+        RenderSettings settings;
+        glm::ivec2 size{0};
+    };
+    Frame At(float dpi, std::int32_t msaa, bool cascades) {
+        resolution->ApplyResolution(dpi, msaa, cascades);
+        Frame frame;
+        frame.size = {screen.width(), screen.height()};
+        frame.settings = RenderSettings::From(*pipeline.currentAsset());
+        frame.list = RenderWorld::Of(scene).BuildRenderList(frame.size);
+        return frame;
     }
 };
 
-HeavyLevel& Shared() {
-    static HeavyLevel level;
-    return level;
+HeavyLevel& Shared(bool boxesOnly) {
+    static OffscreenContext context;
+    static HeavyLevel mixed(false);
+    static HeavyLevel boxes(true);
+    return boxesOnly ? boxes : mixed;
 }
 
-double& BaselineSeconds() {
-    static double seconds = 0.0;
-    return seconds;
-}
-
-// Args: dpi in hundredths, sample count, two cascades (0/1).
-void BM_HeavyFrameAtConfiguration(benchmark::State& state) {
-    HeavyLevel& level = Shared();
-    const float dpi = static_cast<float>(state.range(0)) / 100.0f;
-    level.resolution->ApplyResolution(dpi, static_cast<std::int32_t>(state.range(1)), state.range(2) != 0);
-    level.Frame(); // the first frame at a size allocates its targets
-    std::int64_t frames = 0;
-    const auto start = std::chrono::steady_clock::now();
+// Args: boxes only (0/1), dpi in hundredths, sample count, two cascades (0/1).
+void BM_ConfigurationAgainstFull(benchmark::State& state) {
+    HeavyLevel& level = Shared(state.range(0) != 0);
+    const HeavyLevel::Frame full = level.At(400.0f, 4, true);
+    const HeavyLevel::Frame chosen = level.At(static_cast<float>(state.range(1)) / 100.0f,
+                                              static_cast<std::int32_t>(state.range(2)), state.range(3) != 0);
+    // One renderer each, so that neither reallocates its targets between frames.
+    static GlRenderer fullRenderer;
+    static GlRenderer chosenRenderer;
+    const auto timeFrame = [](GlRenderer& renderer, const HeavyLevel::Frame& frame) {
+        const auto start = std::chrono::steady_clock::now();
+        renderer.RenderFrame(frame.list, frame.settings, frame.size);
+        glFinish();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    timeFrame(fullRenderer, full);
+    timeFrame(chosenRenderer, chosen);
+    double fullTotal = 0.0;
+    double chosenTotal = 0.0;
     for (auto _ : state) {
-        level.Frame();
-        ++frames;
+        fullTotal += timeFrame(fullRenderer, full);
+        chosenTotal += timeFrame(chosenRenderer, chosen);
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                           static_cast<double>(frames);
-    // The baseline case runs first; its last run (the measured one) sets the baseline.
-    if (state.range(0) == 40000 && state.range(1) == 4) {
-        BaselineSeconds() = seconds;
-    }
-    state.counters["ofFull"] = seconds / BaselineSeconds();
-    state.counters["width"] = level.screen.width();
-    state.counters["height"] = level.screen.height();
-    state.counters["drawCalls"] = level.renderer->lastFrameStats().drawCalls;
-    state.counters["shadowmap"] = level.pipeline.currentAsset()->mainLightShadowmapResolution;
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["fullMs"] = fullTotal / frames;
+    state.counters["chosenMs"] = chosenTotal / frames;
+    state.counters["ratio"] = chosenTotal / fullTotal;
+    state.counters["width"] = chosen.size.x;
+    state.counters["height"] = chosen.size.y;
+    state.counters["shadowmap"] = chosen.settings.shadowmapResolution;
 }
-BENCHMARK(BM_HeavyFrameAtConfiguration)
-    ->ArgNames({"dpi100", "msaa", "cascades"})
-    ->Args({40000, 4, 1}) // the top: full resolution, 4 samples, two cascades (baseline)
-    ->Args({40000, 1, 0}) // full resolution, plain
-    ->Args({25000, 1, 0}) // a new install
-    ->Args({20661, 1, 0}) // two steps down
-    ->Args({17778, 1, 0}) // the smallest render target (480 pixels across)
+BENCHMARK(BM_ConfigurationAgainstFull)
+    ->ArgNames({"boxes", "dpi100", "msaa", "cascades"})
+    ->ArgsProduct({{0, 1},
+                   {40000},
+                   {1, 2}, // full resolution with fewer samples and one cascade
+                   {0}})
+    ->ArgsProduct({{0, 1},
+                   {25000, 20661, 17778}, // a new install, two steps down, the smallest render target
+                   {1},
+                   {0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

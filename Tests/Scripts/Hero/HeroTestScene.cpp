@@ -7,12 +7,10 @@
 #include "Engine/Physics/Layers.h"
 #include "Engine/Physics/PhysicsWorld.h"
 #include "Engine/Physics/SphereCollider.h"
-#include "Engine/Platform/Screen.h"
 #include "Engine/Render/Components/MeshRenderer.h"
 #include "Engine/Render/Components/ParticleSystem.h"
 #include "Engine/Render/Components/Rope.h"
 #include "Engine/Render/Components/RopeMesh.h"
-#include "Engine/Render/RenderWorld.h"
 #include "Scripts/AbTests.h"
 #include "Scripts/RegisterGameComponents.h"
 
@@ -74,12 +72,7 @@ void HeroDriver::FixedUpdate() {
 HeroScene::HeroScene(HeroOptions options) : runtime(RuntimeOptions(options)) {
     Engine::Scene& s = scene();
     s.time().SetFixedDeltaTime(options.fixedDeltaTime);
-    // Screen points of the camera are those of the pointer events.
-    const Engine::Screen& screen = *s.FindService<Engine::Screen>();
-    Engine::RenderWorld::Of(s).SetOutputSizeSource(
-        [&screen] { return glm::ivec2(screen.width(), screen.height()); });
     Engine::Resources& resources = Engine::Resources::Of(s);
-    resources.SetLayerResolver(Engine::Layers::Resolve);
     RegisterGameComponents(resources);
     s.log().AddListener(
         [this](const std::string& message, const std::string&, Engine::LogType) { log.push_back(message); });

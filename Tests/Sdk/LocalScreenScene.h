@@ -3,6 +3,7 @@
 #include "Engine/Runtime/TestRuntime.h"
 #include "Engine/UI/RectLayout.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -13,7 +14,9 @@ namespace SdkTest {
 struct LocalScreenScene {
     static constexpr double kFrame = 1.0 / 64.0;
 
-    LocalScreenScene() {
+    // `dataDirectory` is kept between scenes (a restart); none makes a fresh one.
+    explicit LocalScreenScene(std::optional<std::filesystem::path> dataDirectory = std::nullopt)
+        : runtime({.deltaTime = kFrame, .dataDirectory = std::move(dataDirectory)}) {
         scene.application().SetReachabilityProbe([this] {
             return online ? Engine::NetworkReachability::ReachableViaLocalAreaNetwork
                           : Engine::NetworkReachability::NotReachable;
@@ -29,7 +32,7 @@ struct LocalScreenScene {
         runtime.Step();
     }
 
-    Engine::TestRuntime runtime{{.deltaTime = kFrame}};
+    Engine::TestRuntime runtime;
     Engine::Scene& scene = runtime.scene();
     bool online = true;
 };

@@ -1,0 +1,18 @@
+#include "HyperCasual/Scripts/RegisterAdComponents.h"
+
+#include "Engine/Assets/ComponentRegistry.h"
+#include "HyperCasual/Scripts/AdService.h"
+#include "HyperCasual/Scripts/NoConnectionWindow.h"
+
+namespace Velkor::HyperCasual {
+
+void RegisterAdComponents(Engine::ComponentRegistry& components) {
+    if (components.Find(typeid(AdService)) == nullptr) {
+        components.Register<AdService>("AdService");
+    }
+    if (components.Find(typeid(NoConnectionWindow)) == nullptr) {
+        components.Register<NoConnectionWindow>("NoConnectionWindow");
+    }
+}
+
+} // namespace Velkor::HyperCasual

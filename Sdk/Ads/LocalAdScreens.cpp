@@ -68,8 +68,11 @@ FullScreenAdView::~FullScreenAdView() {
 void FullScreenAdView::SetRemaining(double seconds) {
     if (Engine::Text* text = countdown_.get()) {
         const auto whole = static_cast<int>(std::ceil(std::max(seconds, 0.0)));
-        text->SetText(format_ == AdFormat::Rewarded ? fmt::format("Reward in {}", whole)
-                                                    : fmt::format("Ad ends in {}", whole));
+        if (format_ == AdFormat::Rewarded) {
+            text->SetText(fmt::format("Reward in {}", whole));
+        } else {
+            text->SetText(whole > 0 ? fmt::format("Ad ends in {}", whole) : std::string("Ad finished"));
+        }
     }
 }
 

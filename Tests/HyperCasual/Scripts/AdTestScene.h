@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Engine/Assets/Resources.h"
+#include "Engine/Assets/Template.h"
 #include "Engine/UI/Button.h"
 #include "Engine/UI/Canvas.h"
 #include "HyperCasual/CpiTest/Scripts/AdjustWrapper.h"
@@ -180,10 +182,12 @@ struct AdScene : SdkTest::LocalScreenScene {
                 log.push_back({type, message});
             });
 
+        // The emergency button from its template, on the system service's overlay canvas.
         Engine::Canvas& overlay = Sdk::CreateScreenCanvas(scene, "Overlay", 100);
-        emergencyButton = &Sdk::AddButton(overlay.transform(), "EmergencyNext",
-                                          Sdk::AnchoredBox({0.5f, 0.0f}, {0.0f, 300.0f}, {500.0f, 160.0f}),
-                                          Engine::Color(0.2f, 0.2f, 0.2f, 1.0f), "Next", 48, {});
+        const auto buttonTemplate =
+            Engine::Resources::Of(scene).Load<Engine::Template>("Velkor/Prefabs/EmergencyNextButton");
+        emergencyButton =
+            scene.Instantiate(*buttonTemplate, &overlay.transform()).GetComponent<Engine::Button>();
         ads = &scene.CreateGameObject("AdService").AddComponent<Velkor::HyperCasual::AdService>();
         ads->emergencyNextButton = emergencyButton;
         frameStep = &scene.CreateGameObject("SystemService").AddComponent<FrameStep>();

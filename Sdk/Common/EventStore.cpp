@@ -94,11 +94,15 @@ EventStore::~EventStore() {
 
 void EventStore::Append(EventRecord record) {
     bool wasEmpty = false;
+    std::vector<EventRecord> spent; // freed when this call returns, outside the lock
     {
         std::lock_guard lock(shared_->mutex);
         wasEmpty = shared_->pending.empty();
         shared_->pending.push_back(std::move(record));
         ++shared_->appended;
+        if (!shared_->spent.empty()) {
+            spent.swap(shared_->spent);
+        }
     }
     // The writer sleeps only while nothing is pending; waking it per record would cost a system call
     // each time.
@@ -191,9 +195,12 @@ void EventStore::RunWriter(std::shared_ptr<Shared> shared, std::filesystem::path
             if (!written) {
                 shared->lost += batch.size();
             }
+            if (shared->spent.empty()) {
+                shared->spent.swap(batch);
+            }
         }
         shared->progress.notify_all();
-        batch.clear(); // outside the lock; the batch keeps its capacity for the next swap
+        batch.clear(); // only when the main thread has not taken the previous batch yet
     }
 }
 

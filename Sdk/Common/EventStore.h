@@ -63,6 +63,9 @@ private:
         std::condition_variable wake;
         std::condition_variable progress;
         std::vector<EventRecord> pending; // swapped with the writer's batch, whose capacity it reuses
+        // Written records go back to the main thread, which made them, to be freed there: freeing on
+        // the writer would make both threads contend for the allocator's locks.
+        std::vector<EventRecord> spent;
         std::uint64_t appended = 0;
         std::uint64_t processed = 0;
         std::uint64_t lost = 0; // records that were handed to a failed write

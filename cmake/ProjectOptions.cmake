@@ -6,6 +6,12 @@ function(tarnwick_set_project_options target)
   if(TARNWICK_WERROR)
     target_compile_options(${target} INTERFACE -Werror)
   endif()
+  # GCC 12's flow-sensitive warnings misfire inside libstdc++ once inlined at -O2/-O3 (GCC bug 105329
+  # and kin: std::string copies reported as overlapping memcpy); they stay on in the debug build.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} INTERFACE $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict -Wno-array-bounds
+                                               -Wno-stringop-overflow -Wno-stringop-overread>)
+  endif()
   if(TARNWICK_SANITIZE)
     target_compile_options(${target} INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                -fno-sanitize-recover=undefined)

@@ -4,6 +4,7 @@
 #include "HyperCasual/CpiTest/Scripts/CpiTestKit.h"
 #include "HyperCasual/CpiTest/Scripts/FullScreenInputHandler.h"
 #include "HyperCasual/CpiTest/Scripts/LevelComplete.h"
+#include "HyperCasual/Scripts/RegisterSystemServiceComponents.h"
 #include "HyperCasual/Scripts/SystemService.h"
 #include "Scripts/AppearingGoal.h"
 #include "Scripts/EffectBurst.h"
@@ -34,6 +35,7 @@ void RegisterGameComponents(Engine::Resources& resources) {
     components.Register<Velkor::HyperCasual::LevelComplete>("LevelComplete");
     components.Register<Velkor::HyperCasual::SystemService>("SystemService");
     components.Register<Velkor::HyperCasual::CpiTestKit>("CpiTestKit");
+    Velkor::HyperCasual::RegisterSystemServiceComponents(resources);
     // The hero and the level's props.
     components.Register<Player>("Player");
     components.Register<PlayerCollision>("PlayerCollision");

@@ -27,7 +27,10 @@ TEST(MainScene, IsWiredAndPlaysTheStoredLevel) {
 }
 
 TEST(MainScene, TheRestartButtonRestartsWithoutThrowingAHook) {
-    AutoplayTest::ShippedGame game({});
+    // The hold scheme: the tap scheme picks its first hook at start, so "no hook" reads differently.
+    AutoplayTest::ShippedGame::Options options;
+    options.groups = {{"ControlScheme", "AnywhereV2"}};
+    AutoplayTest::ShippedGame game(options);
     game.runtime.Step(5);
     // The button sits in the top right corner of the default 1080 x 2400 phone.
     game.runtime.PointerDown(0, {950.0f, 2250.0f});

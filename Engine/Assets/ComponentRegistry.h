@@ -88,6 +88,14 @@ public:
         return Add(std::move(entry));
     }
 
+    // Registers T unless it is registered already: module registration functions may run more than
+    // once (each test's runtime, the game's start-up).
+    template <class T>
+    const ComponentType& RegisterOnce(std::string typeName) {
+        const ComponentType* known = Find(typeid(T));
+        return known != nullptr ? *known : Register<T>(std::move(typeName));
+    }
+
     // Null when no type of that name is registered.
     const ComponentType* Find(std::string_view typeName) const;
     const ComponentType* Find(std::type_index type) const;

@@ -27,12 +27,8 @@ void RegisterAudioAssets(Resources& resources) {
         resources.AddLoader<AudioClip>(".ogg", &PrepareClip);
     }
     ComponentRegistry& components = resources.components();
-    if (components.Find(typeid(AudioSource)) == nullptr) {
-        components.Register<AudioSource>("AudioSource");
-    }
-    if (components.Find(typeid(AudioListener)) == nullptr) {
-        components.Register<AudioListener>("AudioListener");
-    }
+    components.RegisterOnce<AudioSource>("AudioSource");
+    components.RegisterOnce<AudioListener>("AudioListener");
 }
 
 } // namespace Engine

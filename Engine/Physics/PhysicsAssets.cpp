@@ -13,25 +13,16 @@
 
 namespace Engine {
 
-namespace {
-template <class T>
-void RegisterOnce(ComponentRegistry& components, const char* name) {
-    if (components.Find(typeid(T)) == nullptr) {
-        components.Register<T>(name);
-    }
-}
-} // namespace
-
 void RegisterPhysicsAssets(Resources& resources) {
     ComponentRegistry& components = resources.components();
-    RegisterOnce<Rigidbody>(components, "Rigidbody");
-    RegisterOnce<BoxCollider>(components, "BoxCollider");
-    RegisterOnce<SphereCollider>(components, "SphereCollider");
-    RegisterOnce<CapsuleCollider>(components, "CapsuleCollider");
-    RegisterOnce<MeshCollider>(components, "MeshCollider");
-    RegisterOnce<FixedJoint>(components, "FixedJoint");
-    RegisterOnce<HingeJoint>(components, "HingeJoint");
-    RegisterOnce<CharacterJoint>(components, "CharacterJoint");
+    components.RegisterOnce<Rigidbody>("Rigidbody");
+    components.RegisterOnce<BoxCollider>("BoxCollider");
+    components.RegisterOnce<SphereCollider>("SphereCollider");
+    components.RegisterOnce<CapsuleCollider>("CapsuleCollider");
+    components.RegisterOnce<MeshCollider>("MeshCollider");
+    components.RegisterOnce<FixedJoint>("FixedJoint");
+    components.RegisterOnce<HingeJoint>("HingeJoint");
+    components.RegisterOnce<CharacterJoint>("CharacterJoint");
     resources.AddDataLoader<CollisionMesh>();
     resources.SetLayerResolver(&Layers::Resolve);
 }

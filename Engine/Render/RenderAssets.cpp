@@ -11,27 +11,16 @@
 #include "Engine/Render/Components/TrailRenderer.h"
 
 namespace Engine {
-namespace {
-
-template <class T>
-void RegisterOnce(ComponentRegistry& components, const char* name) {
-    if (components.Find(typeid(T)) == nullptr) {
-        components.Register<T>(name);
-    }
-}
-
-} // namespace
-
 void RegisterRenderAssets(Resources& resources) {
     ComponentRegistry& components = resources.components();
-    RegisterOnce<Camera>(components, "Camera");
-    RegisterOnce<Light>(components, "Light");
-    RegisterOnce<MeshFilter>(components, "MeshFilter");
-    RegisterOnce<MeshRenderer>(components, "MeshRenderer");
-    RegisterOnce<ParticleSystem>(components, "ParticleSystem");
-    RegisterOnce<TrailRenderer>(components, "TrailRenderer");
-    RegisterOnce<Rope>(components, "Rope");
-    RegisterOnce<RopeMesh>(components, "RopeMesh");
+    components.RegisterOnce<Camera>("Camera");
+    components.RegisterOnce<Light>("Light");
+    components.RegisterOnce<MeshFilter>("MeshFilter");
+    components.RegisterOnce<MeshRenderer>("MeshRenderer");
+    components.RegisterOnce<ParticleSystem>("ParticleSystem");
+    components.RegisterOnce<TrailRenderer>("TrailRenderer");
+    components.RegisterOnce<Rope>("Rope");
+    components.RegisterOnce<RopeMesh>("RopeMesh");
 }
 
 } // namespace Engine

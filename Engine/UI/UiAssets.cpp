@@ -8,24 +8,13 @@
 #include "Engine/UI/Text.h"
 
 namespace Engine {
-namespace {
-
-template <class T>
-void RegisterOnce(ComponentRegistry& components, const char* name) {
-    if (components.Find(typeid(T)) == nullptr) {
-        components.Register<T>(name);
-    }
-}
-
-} // namespace
-
 void RegisterUiAssets(Resources& resources) {
     ComponentRegistry& components = resources.components();
-    RegisterOnce<Canvas>(components, "Canvas");
-    RegisterOnce<RectTransform>(components, "RectTransform");
-    RegisterOnce<Image>(components, "Image");
-    RegisterOnce<Text>(components, "Text");
-    RegisterOnce<Button>(components, "Button");
+    components.RegisterOnce<Canvas>("Canvas");
+    components.RegisterOnce<RectTransform>("RectTransform");
+    components.RegisterOnce<Image>("Image");
+    components.RegisterOnce<Text>("Text");
+    components.RegisterOnce<Button>("Button");
 }
 
 } // namespace Engine

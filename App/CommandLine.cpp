@@ -75,6 +75,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         ->allow_extra_args(false)
         ->take_all();
 
+    AddSdkOptions(app, result.sdk);
+    app.add_flag("--dump-events", result.dumpEvents,
+                 "print what the game reported (events and user properties of the local SDKs in the data "
+                 "directory) as JSON lines, then exit");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "App/SdkSet.h"
 #include "Engine/Runtime/RuntimeOptions.h"
 
 #include <cstdint>
@@ -27,6 +28,10 @@ struct GameOptions {
 struct CommandLine {
     Engine::RuntimeOptions runtime;
     GameOptions game;
+    // The outside services of this run (the local SDKs).
+    SdkOptions sdk;
+    // Print what the local SDKs recorded in the data directory, then exit.
+    bool dumpEvents = false;
     // Set when the command line was not understood or help was asked for; the text to print.
     std::optional<std::string> message;
     int exitCode = 0;

@@ -1,5 +1,6 @@
 #include "App/CommandLine.h"
 #include "App/Game.h"
+#include "App/SdkSet.h"
 #include "Engine/Runtime/Runtime.h"
 
 #include <exception>
@@ -11,8 +12,12 @@ int main(int argc, char** argv) {
         (commandLine.exitCode == 0 ? std::cout : std::cerr) << *commandLine.message << "\n";
         return commandLine.exitCode;
     }
+    if (commandLine.dumpEvents) {
+        return DumpEventsCommand(commandLine.runtime.dataDirectory, std::cout, std::cerr);
+    }
     try {
         Engine::Runtime runtime(std::move(commandLine.runtime));
+        const SdkSet sdks(runtime, commandLine.sdk);
         Game game(runtime, std::move(commandLine.game));
         return game.Run();
     } catch (const std::exception& error) {

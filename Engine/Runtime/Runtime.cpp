@@ -218,6 +218,9 @@ void Runtime::Present() {
     }
     const PixelSize drawable = host_->drawableSize();
     renderer_->PresentTo({drawable.width, drawable.height});
+    for (const auto& hook : afterPresent_) {
+        hook();
+    }
     host_->SwapBuffers();
 }
 

@@ -6,6 +6,7 @@
 #include "Engine/Platform/PlatformEvent.h"
 #include "Engine/Runtime/RuntimeOptions.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,10 @@ public:
     int Run();
     bool finished() const;
 
+    // Runs after every frame has been presented into the window and before the buffers swap, with the
+    // window's GL context current: what other libraries draw over the picture (the debug menu).
+    void AddAfterPresent(std::function<void()> hook) { afterPresent_.push_back(std::move(hook)); }
+
 private:
     void InstallLog();
     void InstallServices();
@@ -56,6 +61,7 @@ private:
     PlatformInput* platformInput_ = nullptr;
     Renderer* renderer_ = nullptr;
     std::vector<PlatformEvent> events_;
+    std::vector<std::function<void()>> afterPresent_;
     std::int64_t framesRun_ = 0;
 };
 

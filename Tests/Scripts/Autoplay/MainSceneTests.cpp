@@ -1,5 +1,6 @@
 // The shipped main scene: wired as the driver expects, and the restart button takes its press
 // before the full-screen touch surface.
+#include "Engine/Platform/Screen.h"
 #include "Engine/Render/Components/Camera.h"
 #include "Scripts/Level.h"
 #include "Scripts/Player.h"
@@ -32,16 +33,21 @@ TEST(MainScene, TheRestartButtonRestartsWithoutThrowingAHook) {
     options.groups = {{"ControlScheme", "AnywhereV2"}};
     AutoplayTest::ShippedGame game(options);
     game.runtime.Step(5);
-    // The button sits in the top right corner of the default 1080 x 2400 phone.
-    game.runtime.PointerDown(0, {950.0f, 2250.0f});
+    // The button sits in the top right corner of the default 1080 x 2400 phone, whatever output
+    // resolution the system service chose for it.
+    const auto* screen = game.scene().FindService<Engine::Screen>();
+    const glm::vec2 scale(static_cast<float>(screen->width()) / 1080.0f,
+                          static_cast<float>(screen->height()) / 2400.0f);
+    const glm::vec2 button = glm::vec2(950.0f, 2250.0f) * scale;
+    game.runtime.PointerDown(0, button);
     game.runtime.Step();
     EXPECT_FALSE(game.main->inputHandler->MainPointer().Down()) << "the UI took the press";
-    game.runtime.PointerUp(0, {950.0f, 2250.0f});
+    game.runtime.PointerUp(0, button);
     game.runtime.Step();
     EXPECT_EQ(game.main->levelLoadCount(), 2);
     EXPECT_EQ(game.main->level()->Player()->CurrentHook, nullptr);
 
-    game.runtime.PointerDown(0, {540.0f, 1600.0f});
+    game.runtime.PointerDown(0, glm::vec2(540.0f, 1600.0f) * scale);
     game.runtime.Step();
     EXPECT_TRUE(game.main->inputHandler->MainPointer().Down()) << "anywhere else is the touch surface";
 }

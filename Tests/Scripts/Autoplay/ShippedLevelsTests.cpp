@@ -57,7 +57,10 @@ class ShippedLevel : public testing::TestWithParam<LevelCase> {};
 
 TEST_P(ShippedLevel, TheBotClearsItWithinTwoMinutes) {
     const LevelCase& c = GetParam();
-    AutoplayTest::ShippedGame game({{{"LevelTable", c.table}, {"ControlScheme", c.scheme}}, c.index});
+    // Plain steering: the bot does not play the rocket variant (the system service draws the other
+    // groups of a fresh install at random).
+    AutoplayTest::ShippedGame game(
+        {{{"LevelTable", c.table}, {"ControlScheme", c.scheme}, {"HorizontalMove", "On"}}, c.index});
     auto& bot =
         game.scene().CreateGameObject("Bot").AddComponent<AutoplayBot>(AutoplayBot::Options{.levels = 1});
     // Two minutes of play, the panel's three seconds and a little more.

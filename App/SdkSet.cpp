@@ -1,0 +1,76 @@
+#include "App/SdkSet.h"
+
+#include "Engine/Platform/AppDirectories.h"
+#include "Engine/Runtime/Runtime.h"
+#include "HyperCasual/CpiTest/Scripts/AdKeysTarnwick.h"
+#include "HyperCasual/Scripts/Debug/Window/DebugMenuWindow.h"
+#include "Sdk/Common/EventStoreReader.h"
+#include "Sdk/Local/LocalSdks.h"
+
+#include <CLI/CLI.hpp>
+#include <array>
+#include <ostream>
+#include <string>
+
+void AddSdkOptions(CLI::App& app, SdkOptions& options) {
+    static constexpr std::array statuses{
+        Sdk::DependencyStatus::Available,
+        Sdk::DependencyStatus::MissingDependency,
+        Sdk::DependencyStatus::OutdatedDependency,
+        Sdk::DependencyStatus::Disabled,
+        Sdk::DependencyStatus::PermissionDenied,
+        Sdk::DependencyStatus::Updating,
+        Sdk::DependencyStatus::Failed,
+    };
+    std::string names;
+    for (const Sdk::DependencyStatus status : statuses) {
+        names += (names.empty() ? "" : ", ") + std::string(Sdk::ToString(status));
+    }
+    app.add_option_function<std::string>(
+           "--analytics-status",
+           [&options](const std::string& name) {
+               options.analyticsStatus = *Sdk::ParseDependencyStatus(name);
+           },
+           "the app-analytics dependency check's answer (" + names + "; default Available)")
+        ->check(CLI::Validator(
+            [names](const std::string& name) {
+                return Sdk::ParseDependencyStatus(name) ? std::string()
+                                                        : "--analytics-status expects one of " + names;
+            },
+            "STATUS"));
+    app.add_option_function<std::string>(
+           "--attribution", [&options](const std::string& file) { options.attributionFile = file; },
+           "the install's attribution data, a JSON file (default: organic)")
+        ->check(CLI::ExistingFile);
+}
+
+SdkSet::SdkSet(Engine::Runtime& runtime, const SdkOptions& options) {
+    Engine::Scene& scene = runtime.scene();
+    Sdk::LocalSdkOptions local;
+    local.dataDirectory = runtime.directories().dataPath;
+    local.analyticsStatus = options.analyticsStatus;
+    local.attributionFile = options.attributionFile;
+    local.headless = runtime.options().headless;
+    Sdk::InstallLocalSdks(scene, local);
+    AdKeysTarnwick::Register(scene);
+    debugMenuWindow_ = Velkor::HyperCasual::DebugMenuWindow::Attach(runtime);
+}
+
+SdkSet::~SdkSet() = default;
+
+int DumpEventsCommand(const std::optional<std::filesystem::path>& dataDirectory, std::ostream& out,
+                      std::ostream& err) {
+    Engine::AppDirectoryOverrides overrides;
+    overrides.dataPath = dataDirectory;
+    const Engine::AppDirectories directories =
+        Engine::ResolveAppDirectories(overrides, Engine::ProcessEnvironment(), Engine::ExecutableDirectory());
+    try {
+        Sdk::DumpEvents(directories.dataPath, out);
+        out.flush();
+        return 0;
+    } catch (const std::exception& error) {
+        err << "tarnwick: cannot read the events of " << directories.dataPath.string() << ": " << error.what()
+            << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+
+namespace Engine {
+class Runtime;
+class Scene;
+} // namespace Engine
+
+union SDL_Event;
+
+namespace Velkor::HyperCasual {
+
+class DebugMenu;
+
+// The debug menu on the desktop window: Dear ImGui over the window's SDL2 window and OpenGL context,
+// drawn over each presented frame while a debug menu is visible. F1 is the hidden command's desktop
+// key. A run without a window has no such layer (its debug menu still works, with nothing drawn).
+class DebugMenuWindow {
+public:
+    // Starts Dear ImGui on `runtime`'s window and draws after each present; null when the runtime has
+    // no window. The layer must go before `runtime` does (it stops drawing when destroyed).
+    static std::unique_ptr<DebugMenuWindow> Attach(Engine::Runtime& runtime);
+    ~DebugMenuWindow();
+    DebugMenuWindow(const DebugMenuWindow&) = delete;
+    DebugMenuWindow& operator=(const DebugMenuWindow&) = delete;
+
+private:
+    explicit DebugMenuWindow(Engine::Scene& scene);
+    static int WatchEvent(void* window, SDL_Event* event);
+    void Draw();
+    static void DrawMenu(DebugMenu& menu);
+
+    Engine::Scene& scene_;
+    bool hiddenCommandKey_ = false; // F1 went down since the last draw
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+} // namespace Velkor::HyperCasual

@@ -2,9 +2,12 @@
 
 #include "Engine/Core/Scene.h"
 #include "Engine/Input/EventSystem.h"
+#include "Engine/Physics/Collider.h"
 #include "Engine/Physics/Rigidbody.h"
 #include "Engine/Platform/Screen.h"
 #include "Engine/Render/Components/Camera.h"
+#include "Engine/UI/Button.h"
+#include "Engine/UI/UiSystem.h"
 #include "HyperCasual/Scripts/SystemService.h"
 #include "Scripts/Level.h"
 #include "Scripts/Main.h"
@@ -23,6 +26,14 @@ constexpr double maxHold = 1.6;
 constexpr double minHold = 0.35;
 constexpr double releaseGap = 0.12;
 constexpr float catchUpDistance = 3.0f;
+// Above the goal's top (a prop or a long pull can throw the hero up there) the bot lets go and lets the
+// hero fall back in.
+constexpr float aboveGoalMargin = 1.0f;
+// Lost: this far below the goal's bottom, this far past it, or no headway for this long.
+constexpr float fallenBelowGoal = 15.0f;
+constexpr float pastTheGoal = 25.0f;
+constexpr double noHeadwayFor = 12.0;
+constexpr float headwayStep = 2.0f;
 } // namespace
 
 void AutoplayBot::Start() {
@@ -66,6 +77,8 @@ void AutoplayBot::BeginLevel() {
         Release();
     }
     fingerSince_ = levelStart_;
+    bestProgress_ = -1e9f;
+    bestProgressAt_ = levelStart_;
 }
 
 void AutoplayBot::Record(bool cleared) {
@@ -136,7 +149,21 @@ void AutoplayBot::Play() {
     const double held = now - fingerSince_;
     const glm::vec3 body = hero->RootBone->position();
     const glm::vec3 goal = level->Goal->transform().position();
+    Engine::Bounds goalBox;
+    if (const auto* trigger = level->Goal->gameObject().GetComponent<Engine::Collider>()) {
+        goalBox = trigger->bounds();
+    } else {
+        goalBox.Encapsulate(goal);
+    }
 
+    if (finger_ == Finger::OnRestart) {
+        Release();
+        return;
+    }
+    if (Lost(body, goalBox) && (finger_ == Finger::Down ? (Release(), true) : PressRestart())) {
+        return;
+    }
+    const bool aboveGoal = body.y > goalBox.max.y + aboveGoalMargin;
     if (finger_ == Finger::Down) {
         // Let go once the hero has caught up with its hook, or the swing has run its course.
         bool caughtUp = false;
@@ -144,12 +171,12 @@ void AutoplayBot::Play() {
             const glm::vec3 hook = hero->CurrentHook->NextTarget->position();
             caughtUp = body.z > hook.z - catchUpDistance;
         }
-        if (held > maxHold || (held > minHold && caughtUp)) {
+        if (held > maxHold || (held > minHold && caughtUp) || aboveGoal) {
             Release();
         }
         return;
     }
-    if (held < releaseGap) {
+    if (held < releaseGap || aboveGoal) {
         return;
     }
     glm::vec3 toGoal = goal - body;
@@ -165,6 +192,56 @@ void AutoplayBot::Play() {
     if (const auto point = AimAt(target)) {
         Press(*point);
     }
+}
+
+bool AutoplayBot::Lost(const glm::vec3& body, const Engine::Bounds& goal) {
+    const double now = scene().time().time();
+    // Headway is measured along the level's length, towards the goal.
+    const float progress = -std::abs(goal.center().z - body.z);
+    if (progress > bestProgress_ + headwayStep) {
+        bestProgress_ = progress;
+        bestProgressAt_ = now;
+    }
+    const bool fallen = body.y < goal.min.y - fallenBelowGoal;
+    const bool past = body.z > goal.max.z + pastTheGoal;
+    const bool stuck = now - bestProgressAt_ > noHeadwayFor;
+    if (!(fallen || past || stuck)) {
+        return false;
+    }
+    Trace(fallen ? "lost: fallen" : past ? "lost: past the goal" : "lost: no headway");
+    bestProgress_ = -1e9f;
+    bestProgressAt_ = now;
+    return true;
+}
+
+std::optional<glm::vec2> AutoplayBot::ScreenPointOf(const Engine::Scene& scene,
+                                                    const Engine::GameObject& element) {
+    const auto* ui = scene.FindService<Engine::UiSystem>();
+    if (ui == nullptr) {
+        return std::nullopt;
+    }
+    std::optional<glm::vec2> centre;
+    ui->ForEachElement([&](const Engine::UiElement& drawn) {
+        if (&drawn.graphic->gameObject() == &element) {
+            centre = drawn.toScreen.Apply(drawn.localRect).center();
+        }
+    });
+    return centre;
+}
+
+bool AutoplayBot::PressRestart() {
+    const Engine::Button* button = main_->RestartButton.get();
+    auto* events = scene().FindService<Engine::EventSystem>();
+    const auto centre = button != nullptr ? ScreenPointOf(scene(), button->gameObject()) : std::nullopt;
+    if (!centre || events == nullptr) {
+        return false;
+    }
+    events->InjectPointerDown(options_.pointerId, *centre);
+    finger_ = Finger::OnRestart;
+    fingerAt_ = *centre;
+    ++presses_;
+    Trace(fmt::format("restart ({:.0f},{:.0f})", centre->x, centre->y));
+    return true;
 }
 
 std::optional<glm::vec2> AutoplayBot::AimAt(const glm::vec3& world) const {

@@ -3,6 +3,7 @@
 #include "Engine/Core/Behaviour.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Ref.h"
+#include "Engine/Render/Bounds.h"
 #include "Scripts/Autoplay/AutoplayReport.h"
 
 #include <cstdint>
@@ -10,6 +11,11 @@
 #include <glm/vec3.hpp>
 #include <optional>
 #include <string>
+
+namespace Engine {
+class GameObject;
+class Scene;
+} // namespace Engine
 
 class Main;
 
@@ -23,8 +29,9 @@ class Main;
 //
 // It records every level it plays and quits the application after `levels` results, once the next
 // level has loaded (so the cleared level's index is stored). A level not cleared within `timeLimit`
-// seconds of game time is given up and skipped with the next-level move. An exception in the log (a
-// content error) stops the run.
+// seconds of game time is given up and skipped with the next-level move. A hero that is lost (fallen
+// below the goal, flown past it, or making no headway for a while) is restarted with the restart
+// button, pressed where it is on the screen. An exception in the log (a content error) stops the run.
 class AutoplayBot : public Engine::Behaviour {
 public:
     struct Options {
@@ -41,6 +48,11 @@ public:
     AutoplayBot() = default;
 
     const AutoplayReport& report() const { return report_; }
+
+    // The centre of a UI element as the screen shows it now, in pointer pixels; none when the object
+    // has no graphic on an enabled canvas.
+    static std::optional<glm::vec2> ScreenPointOf(const Engine::Scene& scene,
+                                                  const Engine::GameObject& element);
     bool finished() const { return finished_; }
 
     void Start() override;
@@ -48,13 +60,17 @@ public:
     void OnDestroy() override;
 
 private:
-    enum class Finger { Up, Down };
+    enum class Finger { Up, Down, OnRestart };
 
     void BeginLevel();
     void Record(bool cleared);
     void Finish();
     void Play();
     void Press(glm::vec2 position);
+    // Whether the hero has lost its way; `body` is its root bone's position.
+    bool Lost(const glm::vec3& body, const Engine::Bounds& goal);
+    // Presses the restart button where the screen shows it; false when it cannot be found.
+    bool PressRestart();
     void Release();
     void Trace(const std::string& what) const;
     // The screen point whose aim ray (a twentieth of the screen above the finger) passes through
@@ -77,4 +93,7 @@ private:
     glm::vec2 fingerAt_{0.0f};
     double fingerSince_ = 0.0;
     double lastTrace_ = -1.0;
+    // Headway: the furthest the hero got towards the goal, and when.
+    float bestProgress_ = 0.0f;
+    double bestProgressAt_ = 0.0;
 };

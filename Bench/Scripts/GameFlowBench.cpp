@@ -1,18 +1,25 @@
 // The scene driver's LoadLevel of the largest shipped level (the one with the most objects), against
-// instantiating the same level template alone in the same run. Goal: LoadLevel under 10 ms.
+// instantiating the same level template alone in the same run (goal: under 10 ms); and the cost of one
+// headless frame (frame updates and physics steps) of that level while the autoplay bot plays it
+// (goal: median under 1 ms).
 #include "Engine/Assets/Resources.h"
 #include "Engine/Assets/Template.h"
 #include "Engine/Runtime/TestRuntime.h"
 #include "Engine/Storage/PreferenceStore.h"
 #include "Scripts/AbTestOverrides.h"
+#include "Scripts/Autoplay/AutoplayBot.h"
+#include "Scripts/Level.h"
 #include "Scripts/LevelTable.h"
 #include "Scripts/Main.h"
 #include "Scripts/RegisterGameComponents.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -122,5 +129,61 @@ void BM_InstantiateLevelTemplate(benchmark::State& state) {
     Describe(state, game.largest);
 }
 BENCHMARK(BM_InstantiateLevelTemplate)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// Back on a fresh run of the largest level: a cleared one is restarted, and when the level routine
+// has moved on to the next level, a previous-level move brings it back.
+bool ReturnToTheLargest(Game& game) {
+    Main& main = *game.main;
+    for (int frame = 0; frame < 1000; ++frame) {
+        const Level* level = main.level();
+        const bool largest = level != nullptr && main.levelName() == game.largest.name;
+        if (largest && !level->End()) {
+            return true;
+        }
+        if (largest) {
+            main.LoadLevel();
+        } else if (!main.levelMoveRequest() && main.systemService->OnPrevLevelButton) {
+            main.systemService->OnPrevLevelButton();
+        }
+        game.runtime.Step();
+    }
+    return false;
+}
+
+// One frame per iteration while the bot swings through the largest level; whatever is needed to stay
+// on it is not timed, so every timed frame is one of play. Reports the median and the 95th percentile.
+void BM_FrameWhileTheBotPlays(benchmark::State& state) {
+    Game& game = TheGame();
+    Engine::Scene& scene = game.runtime.scene();
+    // The bot plays on until the benchmark ends.
+    scene.CreateGameObject("Bot").AddComponent<AutoplayBot>(AutoplayBot::Options{.levels = 1 << 30});
+    game.main->LoadLevel();
+    game.runtime.Step();
+    std::vector<double> frames;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        game.runtime.Step();
+        frames.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        state.PauseTiming();
+        if (!ReturnToTheLargest(game)) {
+            state.SkipWithError("the level routine did not come back to the largest level");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    std::sort(frames.begin(), frames.end());
+    if (!frames.empty()) {
+        state.counters["median_ms"] = frames[frames.size() / 2];
+        state.counters["p95_ms"] = frames[frames.size() * 95 / 100];
+        state.counters["objects"] = static_cast<double>(scene.objectCount());
+    }
+    Describe(state, game.largest);
+}
+BENCHMARK(BM_FrameWhileTheBotPlays)->Unit(benchmark::kMillisecond)->Iterations(3000);
 
 } // namespace

@@ -83,8 +83,17 @@ void Main::Start() {
     auto entries = abTests->CreateEntries();
     auto& service = Required(systemService, "systemService");
     service.ManualStart(Required(cpiTestKit, "cpiTestKit"), std::move(entries), {});
-    service.OnPrevLevelButton = [this] { levelMoveRequest_ = -1; };
-    service.OnNextLevelButton = [this] { levelMoveRequest_ = +1; };
+    // A later press before the routine applies the request overwrites it: requests do not add up.
+    service.OnPrevLevelButton = [self = Engine::Ref<Main>(this)] {
+        if (self) {
+            self->levelMoveRequest_ = -1;
+        }
+    };
+    service.OnNextLevelButton = [self = Engine::Ref<Main>(this)] {
+        if (self) {
+            self->levelMoveRequest_ = +1;
+        }
+    };
     FetchAbTests();
     LoadLevelTable();
 }

@@ -305,3 +305,18 @@ TEST(SystemService, DebugHooksShowTheirToolsAndTheOverlayOnlyWhileSomethingIsOnI
     rig.runtime.Step();
     EXPECT_FALSE(canvas.enabled());
 }
+
+TEST(SystemService, APreferenceStoreThatCannotWriteIsLoggedAndTheRunGoesOn) {
+    HyperCasualTest::TempDirectory install;
+    std::filesystem::create_directories(install.path() / "preferences.db"); // not a database file
+    ServiceRig rig({.dataDirectory = install.path()});
+    rig.Start();
+    EXPECT_EQ(rig.appAnalytics->Named("qv_first_open").size(), 1u);
+    EXPECT_FALSE(rig.service->Save());
+    EXPECT_FALSE(rig.service->SaveUserData(GameRecord{1, "kept"}));
+    EXPECT_EQ(rig.service->LoadUserData<GameRecord>().name, "kept") << "kept in memory for the next save";
+    rig.service->OnLevelStart(true, false);
+    rig.runtime.Step(5);
+    EXPECT_GE(rig.Count(Engine::LogType::Error, "SaveData could not be written"), 3u);
+    EXPECT_EQ(rig.appAnalytics->Named("level_started").size(), 1u);
+}

@@ -37,23 +37,55 @@ DebugMenuWindow::DebugMenuWindow(Engine::Scene& scene) : scene_(scene) {
     ImGui::StyleColorsDark();
     ImGui_ImplSDL2_InitForOpenGL(SDL_GL_GetCurrentWindow(), SDL_GL_GetCurrentContext());
     ImGui_ImplOpenGL3_Init("#version 330 core");
-    SDL_AddEventWatch(&DebugMenuWindow::WatchEvent, this);
+    SDL_GetEventFilter(&previousFilter_, &previousFilterData_);
+    SDL_SetEventFilter(&DebugMenuWindow::FilterEvent, this);
 }
 
 DebugMenuWindow::~DebugMenuWindow() {
-    SDL_DelEventWatch(&DebugMenuWindow::WatchEvent, this);
+    SDL_SetEventFilter(previousFilter_, previousFilterData_);
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
 }
 
-int DebugMenuWindow::WatchEvent(void* window, SDL_Event* event) {
+int DebugMenuWindow::FilterEvent(void* window, SDL_Event* event) {
     auto* self = static_cast<DebugMenuWindow*>(window);
+    if (self->previousFilter_ != nullptr && self->previousFilter_(self->previousFilterData_, event) == 0) {
+        return 0;
+    }
     ImGui_ImplSDL2_ProcessEvent(event);
     if (event->type == SDL_KEYDOWN && event->key.keysym.sym == SDLK_F1 && event->key.repeat == 0) {
         self->hiddenCommandKey_ = true;
     }
-    return 0;
+    return self->Swallow(*event) ? 0 : 1;
+}
+
+bool DebugMenuWindow::Swallow(const SDL_Event& event) {
+    const bool overMenu = menuShown_ && ImGui::GetIO().WantCaptureMouse;
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+        if (overMenu && event.button.button < 32) {
+            swallowedButtons_ |= 1u << event.button.button;
+            return true;
+        }
+        return false;
+    case SDL_MOUSEBUTTONUP: {
+        const std::uint32_t bit = event.button.button < 32 ? 1u << event.button.button : 0u;
+        const bool swallowed = (swallowedButtons_ & bit) != 0;
+        swallowedButtons_ &= ~bit;
+        return swallowed;
+    }
+    case SDL_FINGERDOWN:
+        if (overMenu) {
+            swallowedFingers_.insert(event.tfinger.fingerId);
+            return true;
+        }
+        return false;
+    case SDL_FINGERUP:
+        return swallowedFingers_.erase(event.tfinger.fingerId) > 0;
+    default:
+        return false;
+    }
 }
 
 void DebugMenuWindow::Draw() {
@@ -69,7 +101,8 @@ void DebugMenuWindow::Draw() {
             menus.push_back(menu);
         }
     }
-    if (menus.empty()) {
+    menuShown_ = !menus.empty();
+    if (!menuShown_) {
         return; // nothing to draw: no ImGui frame at all
     }
     ImGui_ImplOpenGL3_NewFrame();

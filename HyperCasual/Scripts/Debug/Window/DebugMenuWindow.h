@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <set>
 
 namespace Engine {
 class Runtime;
@@ -27,12 +29,20 @@ public:
 
 private:
     explicit DebugMenuWindow(Engine::Scene& scene);
-    static int WatchEvent(void* window, SDL_Event* event);
+    // SDL's event filter: every event goes to Dear ImGui first; a press on the menu goes no further
+    // (with its release), so the game does not get it too.
+    static int FilterEvent(void* window, SDL_Event* event);
+    bool Swallow(const SDL_Event& event);
     void Draw();
     static void DrawMenu(DebugMenu& menu);
 
     Engine::Scene& scene_;
-    bool hiddenCommandKey_ = false; // F1 went down since the last draw
+    bool hiddenCommandKey_ = false;           // F1 went down since the last draw
+    bool menuShown_ = false;                  // a menu was drawn in the last frame
+    std::uint32_t swallowedButtons_ = 0;      // mouse buttons whose press went to the menu
+    std::set<std::int64_t> swallowedFingers_; // fingers whose touch went to the menu
+    int (*previousFilter_)(void*, SDL_Event*) = nullptr;
+    void* previousFilterData_ = nullptr;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -14,11 +14,20 @@ namespace Engine {
 class Transform final : public Component {
 public:
     glm::vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(const glm::vec3& position) { localPosition_ = position; }
+    void SetLocalPosition(const glm::vec3& position) {
+        localPosition_ = position;
+        Invalidate();
+    }
     glm::quat localRotation() const { return localRotation_; }
-    void SetLocalRotation(const glm::quat& rotation) { localRotation_ = glm::normalize(rotation); }
+    void SetLocalRotation(const glm::quat& rotation) {
+        localRotation_ = glm::normalize(rotation);
+        Invalidate();
+    }
     glm::vec3 localScale() const { return localScale_; }
-    void SetLocalScale(const glm::vec3& scale) { localScale_ = scale; }
+    void SetLocalScale(const glm::vec3& scale) {
+        localScale_ = scale;
+        Invalidate();
+    }
 
     glm::vec3 position() const;
     void SetPosition(const glm::vec3& position);
@@ -55,11 +64,18 @@ private:
     friend class GameObject;
     friend class Scene;
     void Detach();
+    // World placement is cached: physics, cameras and renderers read it many times a frame. A change
+    // marks this transform and its descendants stale; a clean transform always has clean ancestors.
+    void Invalidate();
+    void UpdateWorld() const;
 
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     Transform* parent_ = nullptr;
+    mutable glm::mat4 world_{1.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable bool worldStale_ = true;
     std::vector<Transform*> children_;
 };
 

@@ -71,3 +71,25 @@ TEST(Transform, DeactivatingAParentDeactivatesTheHierarchy) {
     child.transform().SetParent(nullptr);
     EXPECT_TRUE(child.activeInHierarchy());
 }
+
+TEST(Transform, WorldPlacementFollowsChangesAnywhereUpTheHierarchy) {
+    Scene scene;
+    Transform& root = scene.CreateGameObject("Root").transform();
+    Transform& middle = scene.CreateGameObject("Middle", &root).transform();
+    Transform& leaf = scene.CreateGameObject("Leaf", &middle).transform();
+    leaf.SetLocalPosition({0, 0, 1});
+    ExpectNear(leaf.position(), {0, 0, 1}); // read once, so the world placement is known
+
+    root.SetPosition({5, 0, 0});
+    ExpectNear(leaf.position(), {5, 0, 1});
+    middle.SetLocalRotation(glm::angleAxis(glm::half_pi<float>(), glm::vec3(0, 1, 0)));
+    ExpectNear(leaf.position(), {6, 0, 0});
+    ExpectNear(leaf.forward(), {1, 0, 0});
+    middle.SetLocalScale({3, 3, 3});
+    ExpectNear(leaf.position(), {8, 0, 0});
+
+    Transform& other = scene.CreateGameObject("Other").transform();
+    other.SetPosition({0, 10, 0});
+    leaf.SetParent(&other, false);
+    ExpectNear(leaf.position(), {0, 10, 1});
+}

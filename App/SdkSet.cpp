@@ -4,11 +4,14 @@
 #include "Engine/Runtime/Runtime.h"
 #include "HyperCasual/CpiTest/Scripts/AdKeysTarnwick.h"
 #include "HyperCasual/Scripts/Debug/Window/DebugMenuWindow.h"
+#include "Sdk/Ads/LocalAdMediation.h"
 #include "Sdk/Common/EventStoreReader.h"
 #include "Sdk/Local/LocalSdks.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <ostream>
 #include <string>
 
@@ -42,6 +45,47 @@ void AddSdkOptions(CLI::App& app, SdkOptions& options) {
            "--attribution", [&options](const std::string& file) { options.attributionFile = file; },
            "the install's attribution data, a JSON file (default: organic)")
         ->check(CLI::ExistingFile);
+    app.add_option_function<std::string>(
+        "--ads",
+        [&options](const std::string& file) {
+            try {
+                options.ads = Sdk::LoadLocalAdSettings(file);
+            } catch (const std::exception& error) {
+                throw CLI::ValidationError("--ads", error.what());
+            }
+        },
+        "how the local ad mediation behaves, a JSON file (default: every request filled)");
+    app.add_option_function<std::string>(
+           "--country",
+           [&options](const std::string& code) {
+               std::string upper = code;
+               std::transform(upper.begin(), upper.end(), upper.begin(),
+                              [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+               options.countryCode = upper;
+           },
+           "the country the ad mediation reports, two letters (default US)")
+        ->check(CLI::Validator(
+            [](const std::string& code) {
+                const bool letters = code.size() == 2 && std::all_of(code.begin(), code.end(), [](char c) {
+                                         return std::isalpha(static_cast<unsigned char>(c)) != 0;
+                                     });
+                return letters ? std::string() : "--country expects a two-letter code such as US or CN";
+            },
+            "CC"));
+    app.add_option_function<std::string>(
+           "--review-error",
+           [&options](const std::string& name) { options.reviewFailure = Sdk::ParseReviewFailure(name); },
+           "a failing step of the in-app review (NetworkError, StoreUnavailable, InvalidRequest, "
+           "DialogUnavailable, InternalError, or request:NAME / launch:NAME)")
+        ->check(CLI::Validator(
+            [](const std::string& name) {
+                return Sdk::ParseReviewFailure(name)
+                           ? std::string()
+                           : "--review-error expects NetworkError, StoreUnavailable, InvalidRequest, "
+                             "DialogUnavailable, InternalError, request:NAME or launch:NAME, not \"" +
+                                 name + "\"";
+            },
+            "NAME"));
 }
 
 SdkSet::SdkSet(Engine::Runtime& runtime, const SdkOptions& options) {
@@ -52,6 +96,13 @@ SdkSet::SdkSet(Engine::Runtime& runtime, const SdkOptions& options) {
     local.attributionFile = options.attributionFile;
     local.headless = runtime.options().headless;
     Sdk::InstallLocalSdks(scene, local);
+    // After the queue and the event store they use, so that they go before them.
+    Sdk::LocalAdSettings ads = options.ads;
+    if (options.countryCode) {
+        ads.countryCode = options.countryCode;
+    }
+    Sdk::LocalAdMediation::Install(scene, std::move(ads));
+    Sdk::LocalReviewService::Install(scene, {.failure = options.reviewFailure});
     AdKeysTarnwick::Register(scene);
     debugMenuWindow_ = Velkor::HyperCasual::DebugMenuWindow::Attach(runtime);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Sdk/Ads/LocalAdSettings.h"
 #include "Sdk/Analytics/AppAnalytics.h"
+#include "Sdk/Review/LocalReviewService.h"
 
 #include <filesystem>
 #include <memory>
@@ -24,15 +26,22 @@ struct SdkOptions {
     Sdk::DependencyStatus analyticsStatus = Sdk::DependencyStatus::Available;
     // The install's attribution as JSON; organic without one.
     std::optional<std::filesystem::path> attributionFile;
+    // How the local ad mediation behaves (--ads FILE); the defaults fill every request.
+    Sdk::LocalAdSettings ads;
+    // The country the mediation reports, over the one of the settings.
+    std::optional<std::string> countryCode;
+    // A step of the in-app review flow that fails; none: reviews succeed.
+    std::optional<Sdk::LocalReviewFailure> reviewFailure;
 };
 
-// Adds --analytics-status and --attribution to `app`, filling `options`.
+// Adds --analytics-status, --attribution, --ads, --country and --review-error to `app`, filling
+// `options`.
 void AddSdkOptions(CLI::App& app, SdkOptions& options);
 
-// The one place where a run's outside services are chosen: the local analytics, attribution and
-// haptics SDKs over the event store in the data directory, the game's identifiers with them, and on a
-// window the debug menu's drawing. Create it after the runtime and before the first frame; it must go
-// before the runtime.
+// The one place where a run's outside services are chosen: the local analytics, attribution,
+// haptics, ad-mediation and in-app review SDKs over the event store in the data directory, the game's
+// identifiers with them, and on a window the debug menu's drawing. Create it after the runtime and before the
+// first frame; it must go before the runtime.
 class SdkSet {
 public:
     SdkSet(Engine::Runtime& runtime, const SdkOptions& options);

@@ -12,6 +12,9 @@
 #include "Scripts/Level.h"
 #include "Scripts/Main.h"
 #include "Scripts/Player.h"
+#include "Sdk/Ads/LocalAdMediation.h"
+#include "Sdk/Review/LocalReviewService.h"
+#include "Sdk/Screens/ScreenBuilder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,7 +66,7 @@ void AutoplayBot::Finish() {
         return;
     }
     finished_ = true;
-    if (finger_ == Finger::Down) {
+    if (finger_ != Finger::Up) {
         Release();
     }
     scene().application().Quit();
@@ -101,6 +104,9 @@ void AutoplayBot::Record(bool cleared) {
 
 void AutoplayBot::LateUpdate() {
     if (finished_ || !main_) {
+        return;
+    }
+    if (CloseOverlay()) {
         return;
     }
     Main& game = *main_;
@@ -241,6 +247,54 @@ bool AutoplayBot::PressRestart() {
     fingerAt_ = *centre;
     ++presses_;
     Trace(fmt::format("restart ({:.0f},{:.0f})", centre->x, centre->y));
+    return true;
+}
+
+bool AutoplayBot::CloseOverlay() {
+    if (finger_ == Finger::OnOverlay) {
+        Release();
+        return true;
+    }
+    bool covered = false;
+    std::optional<Engine::UiRect> button;
+    const char* what = "";
+    if (const auto* ads = Sdk::LocalAdMediation::Find(scene());
+        ads != nullptr && ads->ShowingFullScreenFormat()) {
+        covered = true;
+        button = ads->CloseButtonScreenRect();
+        what = "close the ad";
+    }
+    if (const auto* review = Sdk::LocalReviewService::Find(scene());
+        !button && review != nullptr && review->DialogShowing()) {
+        covered = true;
+        button = review->NotNowButtonScreenRect();
+        what = "not now";
+    }
+    // The emergency button shows when an ad has not closed in time; it may also sit under an ad that
+    // shows no close button.
+    if (const Velkor::HyperCasual::SystemService* system = main_->systemService.get();
+        !button && system != nullptr && system->adService && system->adService->AnyVisible()) {
+        covered = true;
+        const Engine::Button* emergency = system->adService->emergencyNextButton.get();
+        if (emergency != nullptr && emergency->targetGraphic() != nullptr) {
+            button = Sdk::ScreenRectOf(scene(), *emergency->targetGraphic());
+            what = "emergency next";
+        }
+    }
+    if (!covered) {
+        return false;
+    }
+    if (finger_ == Finger::Down) {
+        Release();
+        return true;
+    }
+    auto* events = scene().FindService<Engine::EventSystem>();
+    if (button && events != nullptr) {
+        fingerAt_ = button->center();
+        events->InjectPointerDown(options_.pointerId, fingerAt_);
+        finger_ = Finger::OnOverlay;
+        Trace(fmt::format("{} ({:.0f},{:.0f})", what, fingerAt_.x, fingerAt_.y));
+    }
     return true;
 }
 

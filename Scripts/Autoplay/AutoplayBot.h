@@ -31,7 +31,10 @@ class Main;
 // level has loaded (so the cleared level's index is stored). A level not cleared within `timeLimit`
 // seconds of game time is given up and skipped with the next-level move. A hero that is lost (fallen
 // below the goal, flown past it, or making no headway for a while) is restarted with the restart
-// button, pressed where it is on the screen. An exception in the log (a content error) stops the run.
+// button, pressed where it is on the screen. While a full-screen ad, the review dialog or a stuck ad's
+// emergency button covers the game the bot plays nothing and closes it as a player would: the ad with
+// its close button once it shows one, the dialog with "Not now", a stuck ad with the emergency button.
+// An exception in the log (a content error) stops the run.
 class AutoplayBot : public Engine::Behaviour {
 public:
     struct Options {
@@ -60,7 +63,7 @@ public:
     void OnDestroy() override;
 
 private:
-    enum class Finger { Up, Down, OnRestart };
+    enum class Finger { Up, Down, OnRestart, OnOverlay };
 
     void BeginLevel();
     void Record(bool cleared);
@@ -71,6 +74,8 @@ private:
     bool Lost(const glm::vec3& body, const Engine::Bounds& goal);
     // Presses the restart button where the screen shows it; false when it cannot be found.
     bool PressRestart();
+    // Closes what covers the game (see the class comment); true while something does.
+    bool CloseOverlay();
     void Release();
     void Trace(const std::string& what) const;
     // The screen point whose aim ray (a twentieth of the screen above the finger) passes through

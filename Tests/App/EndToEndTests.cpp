@@ -120,14 +120,16 @@ TEST(EndToEnd, TwoAutoplayRunsReportTheFirstOpenLevelsGroupsAndAttributionOnce) 
     const std::vector<Json> events = Select(first, "analytics", "event");
     std::vector<std::string> flow;
     for (const std::string& name : Names(events)) {
-        if (name != "qv_attribution") {
+        // The banner's revenue comes in whenever it refreshes.
+        if (name != "qv_attribution" && name != "qv_revenue") {
             flow.push_back(name);
         }
     }
     // The third level's start: the bot stops once it has loaded.
     EXPECT_EQ(flow, (std::vector<std::string>{"qv_first_open", "level_started", "level_finished",
                                               "level_started", "level_finished", "level_started"}));
-    EXPECT_EQ(Names(events).size() - flow.size(), 1u) << "one qv_attribution";
+    const std::vector<std::string> eventNames = Names(events);
+    EXPECT_EQ(std::count(eventNames.begin(), eventNames.end(), "qv_attribution"), 1) << "one qv_attribution";
     EXPECT_TRUE(events[0]["parameters"]["install_time"].is_number_integer());
     const auto end = std::find_if(events.begin(), events.end(),
                                   [](const Json& event) { return event["name"] == "level_finished"; });
@@ -174,4 +176,55 @@ TEST(EndToEnd, TwoAutoplayRunsReportTheFirstOpenLevelsGroupsAndAttributionOnce) 
     for (std::size_t i = 0; i < properties.size(); ++i) {
         EXPECT_EQ(record["testGroupValues"][i], properties[i]["parameters"]["value"]);
     }
+}
+
+TEST(EndToEnd, AnInterstitialAfterThirtySecondsOfPlayIsClosedByTheBotAndPaysItsRevenue) {
+    TempDirectory root;
+    const std::filesystem::path data = root.path() / "D";
+    // Enough levels for more than the 30 seconds of play before the first interstitial.
+    ASSERT_EQ(RunTarnwick("--headless --autoplay --levels 4 --quiet --ab ControlScheme=AnywhereV2 "
+                          "--ab HorizontalMove=On --seed 5 --data-dir " +
+                          data.string())
+                  .exitCode,
+              0)
+        << "every level cleared: the bot closed the ad and went on";
+    const std::vector<Json> lines = DumpEvents(data);
+
+    std::vector<Json> shown;
+    for (const Json& impression : Select(lines, "ads", "impression")) {
+        if (impression["name"] == "Interstitial") {
+            shown.push_back(impression);
+        }
+    }
+    ASSERT_EQ(shown.size(), 1u);
+    const Json& ad = shown.front();
+    const Json closes = Select(lines, "ads", "close");
+    ASSERT_EQ(closes.size(), 1u) << "closed by the bot";
+    EXPECT_EQ(closes[0]["name"], "Interstitial");
+
+    const auto at = [&lines](const Json& line) { return std::find(lines.begin(), lines.end(), line); };
+    const auto firstClear = std::find_if(lines.begin(), lines.end(), [](const Json& line) {
+        return line["sdk"] == "analytics" && line["name"] == "level_finished";
+    });
+    EXPECT_LT(firstClear, at(ad)) << "shown after a clear";
+    EXPECT_LT(at(ad), at(closes[0]));
+
+    const double revenue = ad["parameters"]["revenue"];
+    EXPECT_DOUBLE_EQ(revenue, 0.01) << "the default eCPM of 10 for one impression";
+    const auto paid = [&](const std::string& sdk, const std::string& kind) {
+        std::vector<Json> found;
+        for (const Json& line : Select(lines, sdk, kind)) {
+            if (line["parameters"].value("revenue", 0.0) == revenue) {
+                found.push_back(line);
+            }
+        }
+        return found;
+    };
+    const std::vector<Json> analyticsRevenue = paid("analytics", "event");
+    ASSERT_EQ(analyticsRevenue.size(), 1u);
+    EXPECT_EQ(analyticsRevenue[0]["name"], "qv_revenue");
+    EXPECT_EQ(analyticsRevenue[0]["parameters"]["placement"], "interstitial");
+    const std::vector<Json> attributionRevenue = paid("attribution", "ad_revenue");
+    ASSERT_EQ(attributionRevenue.size(), 1u);
+    EXPECT_EQ(attributionRevenue[0]["parameters"]["ad_unit"], ad["parameters"]["ad_unit"]);
 }

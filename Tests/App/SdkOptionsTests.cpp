@@ -1,6 +1,7 @@
 // The command line's SDK options and the event dump's entry.
 #include "App/CommandLine.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <vector>
@@ -42,4 +43,63 @@ TEST(SdkOptions, DumpOfAnEmptyDataDirectoryPrintsNothing) {
     EXPECT_EQ(out.str(), "");
     EXPECT_EQ(err.str(), "");
     std::filesystem::remove_all(data);
+}
+
+namespace {
+std::filesystem::path WriteFile(const std::string& name, const std::string& text) {
+    const auto path = std::filesystem::temp_directory_path() / name;
+    std::ofstream(path) << text;
+    return path;
+}
+} // namespace
+
+TEST(SdkOptions, AdsFileCountryAndReviewError) {
+    const CommandLine defaults = Parse({});
+    EXPECT_EQ(defaults.sdk.ads.interstitial.ecpm, Sdk::LocalAdSettings{}.interstitial.ecpm);
+    EXPECT_FALSE(defaults.sdk.countryCode);
+    EXPECT_FALSE(defaults.sdk.reviewFailure);
+
+    const auto ads =
+        WriteFile("tarnwick-ads-options.json", R"({"interstitial": {"ecpm": 42.5}, "countryCode": "DE"})");
+    const CommandLine line =
+        Parse({"--ads", ads.c_str(), "--country", "cn", "--review-error", "launch:NetworkError"});
+    ASSERT_FALSE(line.message) << *line.message;
+    EXPECT_EQ(line.sdk.ads.interstitial.ecpm, 42.5);
+    EXPECT_EQ(line.sdk.ads.countryCode, "DE") << "the file's own country stays in the settings";
+    EXPECT_EQ(line.sdk.countryCode, "CN") << "--country wins, upper-cased";
+    ASSERT_TRUE(line.sdk.reviewFailure);
+    EXPECT_EQ(line.sdk.reviewFailure->step, Sdk::ReviewStep::Launch);
+    EXPECT_EQ(line.sdk.reviewFailure->code, Sdk::ReviewErrorCode::NetworkError);
+
+    const CommandLine byCode = Parse({"--review-error", "dialogunavailable"});
+    ASSERT_TRUE(byCode.sdk.reviewFailure);
+    EXPECT_EQ(byCode.sdk.reviewFailure->step, Sdk::ReviewStep::Launch) << "the code's own step";
+    std::filesystem::remove(ads);
+}
+
+TEST(SdkOptions, BadAdsCountryAndReviewArgumentsAreRejected) {
+    const auto unknownKey = WriteFile("tarnwick-ads-unknown.json", R"({"interstitial": {"ecmp": 1}})");
+    const auto wrongType = WriteFile("tarnwick-ads-type.json", R"({"seed": "one"})");
+    const struct {
+        std::vector<const char*> arguments;
+        const char* mentioned; // in the message
+    } cases[] = {
+        {{"--ads", unknownKey.c_str()}, "ecmp"},
+        {{"--ads", wrongType.c_str()}, "seed"},
+        {{"--ads", "/no/such/ads.json"}, "--ads"},
+        {{"--country", "USA"}, "two-letter"},
+        {{"--country", "1A"}, "two-letter"},
+        {{"--review-error", "Bogus"}, "DialogUnavailable"},
+        {{"--review-error", "NoError"}, "NoError"},
+        {{"--review-error", "later:NetworkError"}, "request:NAME"},
+    };
+    for (const auto& badCase : cases) {
+        const CommandLine line = Parse(badCase.arguments);
+        ASSERT_TRUE(line.message) << badCase.arguments[1];
+        EXPECT_NE(line.exitCode, 0) << badCase.arguments[1];
+        EXPECT_NE(line.message->find(badCase.mentioned), std::string::npos)
+            << badCase.arguments[1] << ": " << *line.message;
+    }
+    std::filesystem::remove(unknownKey);
+    std::filesystem::remove(wrongType);
 }

@@ -260,20 +260,18 @@ bool AutoplayBot::CloseOverlay() {
     const char* what = "";
     if (const auto* ads = Sdk::LocalAdMediation::Find(scene());
         ads != nullptr && ads->ShowingFullScreenFormat()) {
+        // Until the close button shows, the ad is waited out: a press anywhere else on it is a click.
         covered = true;
         button = ads->CloseButtonScreenRect();
         what = "close the ad";
-    }
-    if (const auto* review = Sdk::LocalReviewService::Find(scene());
-        !button && review != nullptr && review->DialogShowing()) {
+    } else if (const auto* review = Sdk::LocalReviewService::Find(scene());
+               review != nullptr && review->DialogShowing()) {
         covered = true;
         button = review->NotNowButtonScreenRect();
         what = "not now";
-    }
-    // The emergency button shows when an ad has not closed in time; it may also sit under an ad that
-    // shows no close button.
-    if (const Velkor::HyperCasual::SystemService* system = main_->systemService.get();
-        !button && system != nullptr && system->adService && system->adService->AnyVisible()) {
+    } else if (const Velkor::HyperCasual::SystemService* system = main_->systemService.get();
+               system != nullptr && system->adService && system->adService->AnyVisible()) {
+        // An ad that has gone without its service hearing of it: the emergency button moves on.
         covered = true;
         const Engine::Button* emergency = system->adService->emergencyNextButton.get();
         if (emergency != nullptr && emergency->targetGraphic() != nullptr) {

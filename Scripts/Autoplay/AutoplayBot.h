@@ -33,7 +33,8 @@ class Main;
 // below the goal, flown past it, or making no headway for a while) is restarted with the restart
 // button, pressed where it is on the screen. While a full-screen ad, the review dialog or a stuck ad's
 // emergency button covers the game the bot plays nothing and closes it as a player would: the ad with
-// its close button once it shows one, the dialog with "Not now", a stuck ad with the emergency button.
+// its close button once it shows one (never pressing the ad itself), the dialog with "Not now", an ad
+// that closed without its service hearing of it with the emergency button.
 // An exception in the log (a content error) stops the run.
 class AutoplayBot : public Engine::Behaviour {
 public:

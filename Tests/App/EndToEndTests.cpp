@@ -181,10 +181,14 @@ TEST(EndToEnd, TwoAutoplayRunsReportTheFirstOpenLevelsGroupsAndAttributionOnce) 
 TEST(EndToEnd, AnInterstitialAfterThirtySecondsOfPlayIsClosedByTheBotAndPaysItsRevenue) {
     TempDirectory root;
     const std::filesystem::path data = root.path() / "D";
+    // An ad that plays longer than the emergency button's wait: the bot must wait for the close
+    // button, not press the emergency button through the ad.
+    const std::filesystem::path ads = root.path() / "ads.json";
+    std::ofstream(ads) << R"({"interstitial": {"duration": 8}})";
     // Enough levels for more than the 30 seconds of play before the first interstitial.
     ASSERT_EQ(RunTarnwick("--headless --autoplay --levels 4 --quiet --ab ControlScheme=AnywhereV2 "
-                          "--ab HorizontalMove=On --seed 5 --data-dir " +
-                          data.string())
+                          "--ab HorizontalMove=On --seed 5 --ads " +
+                          ads.string() + " --data-dir " + data.string())
                   .exitCode,
               0)
         << "every level cleared: the bot closed the ad and went on";
@@ -201,6 +205,7 @@ TEST(EndToEnd, AnInterstitialAfterThirtySecondsOfPlayIsClosedByTheBotAndPaysItsR
     const Json closes = Select(lines, "ads", "close");
     ASSERT_EQ(closes.size(), 1u) << "closed by the bot";
     EXPECT_EQ(closes[0]["name"], "Interstitial");
+    EXPECT_TRUE(Select(lines, "ads", "click").empty()) << "no press on the ad itself";
 
     const auto at = [&lines](const Json& line) { return std::find(lines.begin(), lines.end(), line); };
     const auto firstClear = std::find_if(lines.begin(), lines.end(), [](const Json& line) {

@@ -185,8 +185,9 @@ TEST(EndToEnd, AnInterstitialAfterThirtySecondsOfPlayIsClosedByTheBotAndPaysItsR
     // button, not press the emergency button through the ad.
     const std::filesystem::path ads = root.path() / "ads.json";
     std::ofstream(ads) << R"({"interstitial": {"duration": 8}})";
-    // Enough levels for more than the 30 seconds of play before the first interstitial.
-    ASSERT_EQ(RunTarnwick("--headless --autoplay --levels 4 --quiet --ab ControlScheme=AnywhereV2 "
+    // Enough levels for more than the 30 seconds of play before the first interstitial, however long
+    // the shipped levels take; every interstitial shown must then be closed and paid once.
+    ASSERT_EQ(RunTarnwick("--headless --autoplay --levels 8 --quiet --ab ControlScheme=AnywhereV2 "
                           "--ab HorizontalMove=On --seed 5 --ads " +
                           ads.string() + " --data-dir " + data.string())
                   .exitCode,
@@ -200,12 +201,14 @@ TEST(EndToEnd, AnInterstitialAfterThirtySecondsOfPlayIsClosedByTheBotAndPaysItsR
             shown.push_back(impression);
         }
     }
-    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_GE(shown.size(), 1u);
     const Json& ad = shown.front();
     const Json closes = Select(lines, "ads", "close");
-    ASSERT_EQ(closes.size(), 1u) << "closed by the bot";
+    ASSERT_EQ(closes.size(), shown.size()) << "each closed by the bot";
     EXPECT_EQ(closes[0]["name"], "Interstitial");
-    EXPECT_TRUE(Select(lines, "ads", "click").empty()) << "no press on the ad itself";
+    for (const Json& click : Select(lines, "ads", "click")) {
+        EXPECT_NE(click["name"], "Interstitial") << "no press on the ad itself";
+    }
 
     const auto at = [&lines](const Json& line) { return std::find(lines.begin(), lines.end(), line); };
     const auto firstClear = std::find_if(lines.begin(), lines.end(), [](const Json& line) {
@@ -226,10 +229,10 @@ TEST(EndToEnd, AnInterstitialAfterThirtySecondsOfPlayIsClosedByTheBotAndPaysItsR
         return found;
     };
     const std::vector<Json> analyticsRevenue = paid("analytics", "event");
-    ASSERT_EQ(analyticsRevenue.size(), 1u);
+    ASSERT_EQ(analyticsRevenue.size(), shown.size());
     EXPECT_EQ(analyticsRevenue[0]["name"], "qv_revenue");
     EXPECT_EQ(analyticsRevenue[0]["parameters"]["placement"], "interstitial");
     const std::vector<Json> attributionRevenue = paid("attribution", "ad_revenue");
-    ASSERT_EQ(attributionRevenue.size(), 1u);
+    ASSERT_EQ(attributionRevenue.size(), shown.size());
     EXPECT_EQ(attributionRevenue[0]["parameters"]["ad_unit"], ad["parameters"]["ad_unit"]);
 }

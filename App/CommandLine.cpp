@@ -1,6 +1,6 @@
 #include "App/CommandLine.h"
 
-#include "Scripts/AbTests.h"
+#include "Game/AbTests.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>

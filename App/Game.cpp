@@ -3,9 +3,9 @@
 #include "Engine/Assets/Resources.h"
 #include "Engine/Assets/Template.h"
 #include "Engine/Runtime/Runtime.h"
-#include "Scripts/AbTestOverrides.h"
-#include "Scripts/Autoplay/AutoplayBot.h"
-#include "Scripts/RegisterGameComponents.h"
+#include "Game/AbTestOverrides.h"
+#include "Game/Autoplay/AutoplayBot.h"
+#include "Game/RegisterGameComponents.h"
 
 #include <fstream>
 #include <iostream>

@@ -2,8 +2,8 @@
 
 #include "Engine/Platform/AppDirectories.h"
 #include "Engine/Runtime/Runtime.h"
-#include "HyperCasual/CpiTest/Scripts/AdKeysTarnwick.h"
-#include "HyperCasual/Scripts/Debug/Window/DebugMenuWindow.h"
+#include "Game/AdKeysTarnwick.h"
+#include "HyperCasual/Debug/Window/DebugMenuWindow.h"
 #include "Sdk/Ads/LocalAdMediation.h"
 #include "Sdk/Common/EventStoreReader.h"
 #include "Sdk/Local/LocalSdks.h"

@@ -143,7 +143,7 @@ TEST(EndToEnd, TwoAutoplayRunsReportTheFirstOpenLevelsGroupsAndAttributionOnce) 
                                                            "test_group_3", "test_group_4", "test_group_5"}));
 
     const Json keys = Json::parse(
-        std::ifstream(std::filesystem::path(TARNWICK_SOURCE_DIR) / "Content/Velkor/AdKeysTarnwick.json"));
+        std::ifstream(std::filesystem::path(TARNWICK_SOURCE_DIR) / "Content/AdKeysTarnwick.json"));
     const std::string levelStart = keys["AdjustLevelStartEventToken"];
     const std::string levelEnd = keys["AdjustLevelEndEventToken"];
     EXPECT_EQ(Names(Select(first, "attribution", "event")),

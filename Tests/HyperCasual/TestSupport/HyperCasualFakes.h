@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Engine/Core/Log.h"
-#include "HyperCasual/CpiTest/Scripts/AdKeys.h"
-#include "HyperCasual/Scripts/Firebase/IFirebaseWrapper.h"
+#include "HyperCasual/AdKeys/AdKeys.h"
+#include "HyperCasual/Analytics/IFirebaseWrapper.h"
 #include "Sdk/Attribution/Attribution.h"
 
 #include <algorithm>

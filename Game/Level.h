@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Engine/Core/Behaviour.h"
+#include "Engine/Core/Ref.h"
+#include "Engine/Core/Transform.h"
+#include "Game/Goal.h"
+
+#include <glm/vec2.hpp>
+#include <vector>
+
+class Main;
+class Player;
+
+// The root of one level: its end state, the hero found in its tree and the level's hook points by
+// side. The scene driver creates it, starts it, feeds it input every frame and physics step, and
+// replaces the whole instance for the next attempt, so a level ends at most once.
+class Level : public Engine::Behaviour {
+public:
+    // Editor-set: the level's goal trigger.
+    Engine::Ref<::Goal> Goal;
+
+    // Every active hook point of the scene at the start, by world z (ties in scene order), and split
+    // by side: x > 0 is the right, the rest the left. Both sides stay sorted by z.
+    std::vector<Engine::Ref<Engine::Transform>> HookableAll;
+    std::vector<Engine::Ref<Engine::Transform>> HookableLeft;
+    std::vector<Engine::Ref<Engine::Transform>> HookableRight;
+    // The child "HookPoints": where the hero puts the hook points it creates; none puts them at the
+    // scene's top level.
+    Engine::Ref<Engine::Transform> HookPoints;
+
+    // Called once by the driver right after the level is placed in the scene.
+    void ManualStart(Main& driver);
+    void ManualUpdate(float deltaTime, bool pointerDown, glm::vec2 pointerPos, glm::vec2 pointerNormalized);
+    void ManualFixedUpdate(float deltaTime, bool pointerDown, glm::vec2 pointer);
+
+    void ForceClear() {
+        End_ = true;
+        Cleared_ = true;
+    }
+    // Ends the level without clearing it; an earlier clear still counts.
+    void LoseLevel() { End_ = true; }
+
+    bool End() const { return End_; }
+    bool Cleared() const { return Cleared_; }
+    // The hero found at the start; null for a level without one.
+    ::Player* Player() const { return Player_.get(); }
+    // The scene driver given to ManualStart.
+    ::Main* main() const { return main_.get(); }
+
+    template <class V>
+    void Fields(V& v) {
+        v("Goal", Goal);
+    }
+
+private:
+    void CollectHookPoints();
+
+    bool End_ = false;
+    bool Cleared_ = false;
+    Engine::Ref<::Player> Player_;
+    Engine::Ref<::Main> main_;
+};

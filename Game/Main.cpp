@@ -1,0 +1,267 @@
+#include "Game/Main.h"
+
+#include "Engine/Assets/Resources.h"
+#include "Engine/Assets/Template.h"
+#include "Engine/Core/Scene.h"
+#include "Engine/Input/Keyboard.h"
+#include "Engine/Physics/PhysicsWorld.h"
+#include "Engine/Platform/Screen.h"
+#include "Engine/Storage/PreferenceStore.h"
+#include "Engine/UI/Button.h"
+#include "HyperCasual/CpiTest/CpiTestKit.h"
+#include "HyperCasual/Touch/FullScreenInputHandler.h"
+#include "HyperCasual/Ui/LevelComplete.h"
+#include "HyperCasual/Service/SystemService.h"
+#include "Game/AbTestOverrides.h"
+#include "Game/FollowCamera.h"
+#include "Game/Level.h"
+#include "Game/LevelTable.h"
+#include "Game/Player.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+#include <stdexcept>
+
+namespace {
+const std::string_view missingLevelMessage = "レベルがないよ!! ファイル名=";
+const std::string_view placedLevelWarning =
+    "シーンに置いてあるレベルを使います。Resourcesからロードしません。";
+const std::string_view missingTableWarning = "LevelTableが見つからなかったのでDefaultを使います";
+constexpr float levelCompleteWait = 3.0f;
+constexpr float interstitialInterval = 30.0f;
+
+Engine::PreferenceStore& PreferencesOf(const Engine::Scene& scene) {
+    auto* preferences = scene.FindService<Engine::PreferenceStore>();
+    if (preferences == nullptr) {
+        throw std::logic_error("Main needs the scene's PreferenceStore service");
+    }
+    return *preferences;
+}
+
+// A table position for any index: a previous-level move can take the index below 0.
+std::size_t TablePosition(std::int32_t index, std::size_t count) {
+    const auto n = static_cast<std::int64_t>(count);
+    return static_cast<std::size_t>(((index % n) + n) % n);
+}
+
+template <class T>
+T& Required(const Engine::Ref<T>& reference, std::string_view field) {
+    if (!reference) {
+        throw std::logic_error(fmt::format("Main.{} is not set", field));
+    }
+    return *reference;
+}
+} // namespace
+
+std::int32_t Main::TargetFrameRateFor(Engine::RefreshRate refreshRate) {
+    // Rounded in single precision with ties to even, so a ratio of exactly 60.5 gives 60.
+    return static_cast<std::int32_t>(std::nearbyint(static_cast<float>(refreshRate.value())));
+}
+
+void Main::Start() {
+    if (const auto* screen = scene().FindService<Engine::Screen>()) {
+        scene().application().SetTargetFrameRate(TargetFrameRateFor(screen->refreshRate()));
+    }
+    levelIndex_ = PreferencesOf(scene()).GetInt(levelIndexKey, 0);
+    if (Engine::Button* button = RestartButton.get()) {
+        button->onClick().AddListener([self = Engine::Ref<Main>(this)] {
+            if (self) {
+                self->Restart();
+            }
+        });
+    }
+    if (auto* keyboard = scene().FindService<Engine::Keyboard>()) {
+        keyboard->SetRestartAction([self = Engine::Ref<Main>(this)] {
+            if (self) {
+                self->Restart();
+            }
+        });
+    }
+
+    abTests = std::make_unique<AbTests>(scene().log());
+    auto entries = abTests->CreateEntries();
+    auto& service = Required(systemService, "systemService");
+    service.ManualStart(Required(cpiTestKit, "cpiTestKit").GetAdjustWrapper(), std::move(entries), {});
+    // A later press before the routine applies the request overwrites it: requests do not add up.
+    service.OnPrevLevelButton = [self = Engine::Ref<Main>(this)] {
+        if (self) {
+            self->levelMoveRequest_ = -1;
+        }
+    };
+    service.OnNextLevelButton = [self = Engine::Ref<Main>(this)] {
+        if (self) {
+            self->levelMoveRequest_ = +1;
+        }
+    };
+    FetchAbTests();
+    LoadLevelTable();
+}
+
+void Main::FetchAbTests() {
+    const auto assigned = Required(systemService, "systemService").GetAbTestValueList();
+    const auto* overrides = scene().FindService<AbTestOverrides>();
+    if (overrides == nullptr || overrides->groups.empty()) {
+        abTests->FetchAssigned(assigned);
+        return;
+    }
+    // Forced groups replace the assigned ones in a copy; the stored groups stay untouched.
+    std::vector<std::string> raw;
+    for (const auto& entry : abTests->CreateEntries()) {
+        if (!entry) {
+            continue;
+        }
+        const auto index = static_cast<std::size_t>(entry->index);
+        raw.resize(std::max(raw.size(), index + 1));
+        raw[index] = assigned.GetTestGroupRawValue(entry->index).value_or("");
+        for (const auto& [prefix, group] : overrides->groups) {
+            if (prefix == entry->prefix) {
+                raw[index] = prefix + "_" + group;
+            }
+        }
+    }
+    abTests->FetchAssigned(Velkor::HyperCasual::AbTestValueList(&raw));
+}
+
+void Main::LoadLevelTable() {
+    Engine::Resources& resources = Engine::Resources::Of(scene());
+    auto table = LevelTable::Load(resources, abTests->LevelTableName);
+    if (!table) {
+        scene().log().Warning(missingTableWarning);
+        table = LevelTable::Load(resources, std::string(LevelTable::DefaultName));
+    }
+    if (table && !table->LevelNames().empty()) {
+        // The table's own list, held through the table.
+        levelNames_ = std::shared_ptr<const std::vector<std::string>>(table, &table->LevelNames());
+    }
+}
+
+void Main::Update() {
+    if (!coLevelRunning_) {
+        coLevelRunning_ = true;
+        StartRoutine(CoLevel());
+    }
+    const float dt = scene().time().deltaTime();
+    if (Level* current = level_.get(); current != nullptr && current->gameObject().activeInHierarchy()) {
+        const auto& pointer = Required(inputHandler, "inputHandler").MainPointer();
+        current->ManualUpdate(dt, pointer.Down(), pointer.ScreenPosition(),
+                              pointer.NormalizedScreenPosition());
+    }
+    if (::FollowCamera* camera = FollowCamera.get()) {
+        camera->ManualUpdate(dt);
+    }
+}
+
+void Main::FixedUpdate() {
+    const float dt = scene().time().fixedDeltaTime();
+    Level* current = level_.get();
+    if (current == nullptr || !current->gameObject().activeInHierarchy()) {
+        return;
+    }
+    const auto& pointer = Required(inputHandler, "inputHandler").MainPointer();
+    current->ManualFixedUpdate(dt, pointer.Down(), pointer.NormalizedScreenPosition());
+    Engine::PhysicsWorld::Of(scene()).Simulate(dt);
+}
+
+void Main::OnDestroy() {
+    if (auto* keyboard = scene().FindService<Engine::Keyboard>()) {
+        keyboard->SetRestartAction({});
+    }
+}
+
+void Main::OnPointerDown(const Engine::PointerEventData& eventData) {
+    Required(inputHandler, "inputHandler").OnPointerDown(eventData);
+}
+
+void Main::OnPointerUp(const Engine::PointerEventData& eventData) {
+    Required(inputHandler, "inputHandler").OnPointerUp(eventData);
+}
+
+Engine::Routine Main::CoLevel() {
+    LoadLevel();
+    const Engine::AsyncOperation unload = Engine::Resources::Of(scene()).UnloadUnusedAssets();
+    while (!unload.isDone()) {
+        co_await Engine::NextFrame();
+    }
+    // The level is read afresh each frame: a restart replaces it under the routine. Without one (a
+    // restart whose load failed) the run waits for the next restart.
+    while ((level_ == nullptr || !level_->End()) && !levelMoveRequest_) {
+        co_await Engine::NextFrame();
+    }
+    if (levelMoveRequest_) {
+        levelIndex_ += *levelMoveRequest_;
+        levelMoveRequest_.reset();
+        StoreLevelIndex();
+    } else if (level_->Cleared()) {
+        if (levelComplete) {
+            levelComplete->Show();
+        }
+        // True only for the last table entry on the first pass: the index is not reduced here.
+        const bool justLooped =
+            static_cast<std::size_t>(levelIndex_) + 1 == levelNames_->size() && levelIndex_ >= 0;
+        Required(cpiTestKit, "cpiTestKit").OnLevelEnd(justLooped);
+        Required(systemService, "systemService").OnLevelEnd(true);
+        co_await Engine::WaitForSeconds(levelCompleteWait);
+        levelIndex_ += 1;
+        StoreLevelIndex();
+        co_await Required(systemService, "systemService")
+            .CoTryShowInterstitial(interstitialInterval, std::nullopt);
+    }
+    coLevelRunning_ = false;
+}
+
+void Main::StoreLevelIndex() {
+    Engine::PreferenceStore& preferences = PreferencesOf(scene());
+    preferences.SetInt(levelIndexKey, levelIndex_);
+    preferences.Save();
+}
+
+void Main::LoadLevel() {
+    if (levelComplete) {
+        levelComplete->Hide();
+    }
+    if (Level* old = level_.get()) {
+        old->gameObject().SetActive(false);
+        scene().Destroy(old->gameObject());
+        level_.Reset();
+    }
+    if (Level* placed = gameObject().GetComponentInChildren<Level>()) {
+        scene().log().Warning(placedLevelWarning);
+        level_ = placed;
+        levelName_ = placed->gameObject().name();
+    } else {
+        const std::string& name = (*levelNames_)[TablePosition(levelIndex_, levelNames_->size())];
+        const auto asset = Engine::Resources::Of(scene()).Load<Engine::Template>(name);
+        if (!asset) {
+            throw std::runtime_error(std::string(missingLevelMessage) + name);
+        }
+        Engine::GameObject& instance = scene().Instantiate(*asset, &transform());
+        Level* loaded = instance.GetComponent<Level>();
+        if (loaded == nullptr) {
+            scene().Destroy(instance);
+            throw std::runtime_error(
+                fmt::format("{}: the level's root has no Level component", asset->file().string()));
+        }
+        level_ = loaded;
+        levelName_ = name;
+    }
+    ++levelLoadCount_;
+    level_->ManualStart(*this);
+    ::Player* hero = level_->Player();
+    if (hero == nullptr || !hero->RootBone) {
+        throw std::runtime_error(fmt::format("the level \"{}\" has no Player with a RootBone", levelName_));
+    }
+    if (::FollowCamera* camera = FollowCamera.get()) {
+        camera->ManualStart(*hero->RootBone);
+    }
+    Required(cpiTestKit, "cpiTestKit").OnLevelStart();
+    Required(systemService, "systemService").OnLevelStart(true, false);
+}
+
+void Main::Restart() {
+    try {
+        LoadLevel();
+    } catch (const std::exception& error) {
+        scene().log().Exception(error.what());
+    }
+}

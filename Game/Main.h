@@ -1,0 +1,109 @@
+#pragma once
+
+#include "Engine/Assets/Template.h"
+#include "Engine/Core/Behaviour.h"
+#include "Engine/Core/Ref.h"
+#include "Engine/Core/Routine.h"
+#include "Engine/Input/EventHandlers.h"
+#include "Engine/Platform/RefreshRate.h"
+#include "Engine/Render/Components/ParticleSystem.h"
+#include "Engine/UI/Button.h"
+#include "HyperCasual/CpiTest/CpiTestKit.h"
+#include "HyperCasual/Touch/FullScreenInputHandler.h"
+#include "HyperCasual/Ui/LevelComplete.h"
+#include "HyperCasual/Service/SystemService.h"
+#include "Game/AbTests.h"
+#include "Game/FollowCamera.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class Level;
+
+// The scene driver: the one game component the engine drives. At its first frame it fixes the frame
+// rate, reads the stored level index, creates the A/B tests, starts the system service and loads the
+// level table. Then it plays levels one after another with the level routine, feeds the main touch
+// pointer to the level every frame and physics step, and advances the physics itself: the world moves
+// only here, and only while a level is active.
+class Main : public Engine::Behaviour, public Engine::IPointerDownHandler, public Engine::IPointerUpHandler {
+public:
+    // The preference under which the raw level index is kept. It grows by one per cleared level
+    // without bound; a load reduces it to a table position.
+    static constexpr std::string_view levelIndexKey = "levelIndex";
+
+    // Editor-set.
+    Engine::Ref<Velkor::HyperCasual::LevelComplete> levelComplete;
+    Engine::Ref<Velkor::FullScreenInputHandler> inputHandler;
+    Engine::Ref<Velkor::HyperCasual::SystemService> systemService;
+    Engine::Ref<Velkor::HyperCasual::CpiTestKit> cpiTestKit;
+    Engine::Ref<::FollowCamera> FollowCamera;
+    Engine::Ref<Engine::Button> RestartButton;
+    // The hook-point template the hero instantiates where it aims, and the speed lines it drives.
+    std::shared_ptr<const Engine::Template> HookPointPrefab;
+    Engine::Ref<Engine::ParticleSystem> SpeedEffect;
+
+    // The game's A/B tests with their assigned values; created at the first frame.
+    std::unique_ptr<AbTests> abTests;
+
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnDestroy() override;
+
+    // Pointer events that reach the driver's own object go to the touch input.
+    void OnPointerDown(const Engine::PointerEventData& eventData) override;
+    void OnPointerUp(const Engine::PointerEventData& eventData) override;
+
+    // One run: load the level, wait for its end or a level move, and after a clear show the panel,
+    // advance and store the index and offer an interstitial.
+    Engine::Routine CoLevel();
+    // Replaces the current level by a fresh instance of the level at the index and announces its
+    // start. Throws when the level's asset is missing or broken.
+    void LoadLevel();
+    void LoadLevelTable();
+
+    // The current level; null while none is loaded.
+    Level* level() const { return level_.get(); }
+    std::int32_t levelIndex() const { return levelIndex_; }
+    const std::vector<std::string>& levelNames() const { return *levelNames_; }
+    std::optional<std::int32_t> levelMoveRequest() const { return levelMoveRequest_; }
+    bool coLevelRunning() const { return coLevelRunning_; }
+    // The name the current level was loaded by, and how many loads have succeeded so far.
+    const std::string& levelName() const { return levelName_; }
+    std::int64_t levelLoadCount() const { return levelLoadCount_; }
+
+    // The target frame rate for a display: its refresh rate in single precision, rounded to the
+    // nearest integer with ties to even.
+    static std::int32_t TargetFrameRateFor(Engine::RefreshRate refreshRate);
+
+    template <class V>
+    void Fields(V& v) {
+        v("levelComplete", levelComplete);
+        v("inputHandler", inputHandler);
+        v("systemService", systemService);
+        v("cpiTestKit", cpiTestKit);
+        v("FollowCamera", FollowCamera);
+        v("RestartButton", RestartButton);
+        v("HookPointPrefab", HookPointPrefab);
+        v("SpeedEffect", SpeedEffect);
+    }
+
+private:
+    void FetchAbTests();
+    void StoreLevelIndex();
+    // The restart button and key: a failed load is logged, not thrown into the input layer.
+    void Restart();
+
+    std::shared_ptr<const std::vector<std::string>> levelNames_ =
+        std::make_shared<const std::vector<std::string>>(std::vector<std::string>{"Level0"});
+    Engine::Ref<Level> level_;
+    std::int32_t levelIndex_ = 0;
+    std::optional<std::int32_t> levelMoveRequest_;
+    bool coLevelRunning_ = false;
+    std::string levelName_;
+    std::int64_t levelLoadCount_ = 0;
+};

@@ -1,0 +1,286 @@
+#include "Game/Player.h"
+
+#include "Engine/Core/Scene.h"
+#include "Game/AbTests.h"
+#include "Game/HookPoint.h"
+#include "Game/Level.h"
+#include "Game/Main.h"
+
+#include <algorithm>
+
+namespace {
+constexpr const char* TapScheme = "AnywhereHybrid";
+
+void ShowIndicator(const Engine::Ref<Engine::Transform>& target, bool value) {
+    if (!target) {
+        return;
+    }
+    if (auto* point = target->gameObject().GetComponent<HookPoint>()) {
+        point->ToggleIndicator(value);
+    }
+}
+
+void SetRendererEnabled(const Engine::Ref<Engine::MeshRenderer>& renderer, bool value) {
+    if (renderer) {
+        renderer->SetEnabled(value);
+    }
+}
+
+void SetRopeMeshEnabled(const Engine::Ref<Engine::RopeMesh>& mesh, bool value) {
+    if (mesh) {
+        mesh->SetEnabled(value);
+    }
+}
+
+// Back in the hand: under the rest transform's parent, keeping the world placement it has now.
+void ReturnEndToHand(Player::GrapplingHook& hook) {
+    if (hook.HookEnd && hook.HookStart) {
+        hook.HookEnd->SetParent(hook.HookStart->parent(), true);
+    }
+}
+} // namespace
+
+void Player::ManualStart(Level& level) {
+    _level = level;
+    _main = level.main();
+    InitializeHook(Left);
+    InitializeHook(Right);
+    _mainCamera = Engine::Camera::main(scene());
+    _rootRb = RootBone ? RootBone->gameObject().GetComponent<Engine::Rigidbody>() : nullptr;
+    // An unassigned test reads as no value, which every reader treats as its plain behaviour.
+    const AbTests* tests = _main ? _main->abTests.get() : nullptr;
+    controlSchemeAb = tests ? tests->ControlSchemeName.value_or(std::string()) : std::string();
+    if (IsTapScheme()) {
+        CurrentHook = &Right;
+    }
+    SetUpEffects();
+    horizontalMoveAb = tests ? tests->HorizontalMoveName.value_or(std::string()) : std::string();
+    nearMissAb = tests ? tests->NearMissName.value_or(std::string()) : std::string();
+    if (RootBone) {
+        AttachCollisionHandler(*RootBone);
+    }
+}
+
+void Player::ManualUpdate(float deltaTime, bool pointerDown, glm::vec2 pointerPos,
+                          glm::vec2 pointerNormalized) {
+    currentPointerState = pointerDown;
+    if (IsTapScheme()) {
+        UpdateTapScheme(deltaTime, pointerDown, pointerPos, pointerNormalized);
+    } else {
+        UpdateHoldScheme(deltaTime, pointerDown, pointerPos, pointerNormalized);
+    }
+    if (effectAb == "TrailsBoldAdaptive") {
+        AdjustTrail();
+    }
+    if (speedEffectAb == "ParticleOn" || speedEffectAb == "ParticleFew") {
+        AdjustSpeedParticle();
+    }
+}
+
+void Player::UpdateHoldScheme(float deltaTime, bool pointerDown, glm::vec2 pointerPos,
+                              glm::vec2 pointerNormalized) {
+    if (pointerDown) {
+        _hookThrowTimer += deltaTime;
+        _hookRetractTimer = 0.0f;
+        CurrentHook = isLeftHook ? &Left : &Right;
+        if (!lastPointerState) {
+            RaycastHookTarget(*CurrentHook, pointerPos);
+            firstTapPos = pointerNormalized;
+        }
+        currentTapPos = pointerNormalized;
+        ThrowHook(*CurrentHook);
+        lastPointerState = true;
+        return;
+    }
+    if (CurrentHook != nullptr) {
+        RetractHook(*CurrentHook); // with the retract time as it was before this frame
+    }
+    _hookThrowTimer = 0.0f;
+    _hookRetractTimer += deltaTime;
+    if (lastPointerState) {
+        isLeftHook = !isLeftHook;
+    }
+    ReleaseTail();
+}
+
+void Player::UpdateTapScheme(float deltaTime, bool pointerDown, glm::vec2 pointerPos,
+                             glm::vec2 pointerNormalized) {
+    if (pointerDown) {
+        RetractHook(OtherHook());
+        CurrentHook = isLeftHook ? &Left : &Right;
+        if (!lastPointerState) {
+            RaycastHookTarget(*CurrentHook, pointerPos);
+            _hookThrowTimer = 0.0f;
+            _hookTapTimer = 0.0f;
+            _hookRetractTimer = 0.0f;
+            firstTapPos = pointerNormalized;
+            isRetractSoundPlayed = false;
+        }
+        _hookTapTimer += deltaTime;
+        _hookThrowTimer += deltaTime;
+        currentTapPos = pointerNormalized;
+        ThrowHook(*CurrentHook);
+        lastPointerState = true;
+        return;
+    }
+    _hookThrowTimer += deltaTime;
+    _hookTapTimer += deltaTime;
+    // A short tap keeps the hook flying and holding until a second after the press.
+    if (_hookTapTimer < 1.0f) {
+        _hookRetractTimer = 0.0f;
+        if (CurrentHook != nullptr) {
+            ThrowHook(*CurrentHook);
+        }
+    } else if (CurrentHook != nullptr) {
+        _hookRetractTimer += deltaTime;
+        RetractHook(*CurrentHook);
+    }
+    if (lastPointerState) {
+        isLeftHook = !isLeftHook;
+    }
+    ReleaseTail();
+}
+
+void Player::ReleaseTail() {
+    lastPointerState = false;
+    for (GrapplingHook* hook : {&Left, &Right}) {
+        if (hook->PropelEffect) {
+            hook->PropelEffect->SetActive(false);
+        }
+        if (hook->LoopAudioSource) {
+            hook->LoopAudioSource->Stop();
+        }
+    }
+}
+
+void Player::ManualFixedUpdate(float deltaTime, bool pointerDown, glm::vec2 /*pointer*/) {
+    if (pointerDown || (IsTapScheme() && _hookTapTimer < 1.0f)) {
+        PullHook(CurrentHook, deltaTime, _hookThrowTimer > PullDelay);
+        AdjustHorizontal(deltaTime);
+    }
+}
+
+void Player::InitializeHook(GrapplingHook& hook) {
+    SetRendererEnabled(hook.Renderer, false);
+    SetRopeMeshEnabled(hook.RopeMesh, false);
+    if (hook.PropelEffect) {
+        hook.PropelEffect->SetActive(false);
+    }
+    if (hook.LoopAudioSource) {
+        hook.LoopAudioSource->Stop();
+    }
+}
+
+void Player::SwitchHook() {
+    GrapplingHook& other = OtherHook();
+    SetRendererEnabled(other.Renderer, false);
+    SetRopeMeshEnabled(other.RopeMesh, false);
+    ReturnEndToHand(other);
+    if (other.HookEnd && other.HookStart) {
+        other.HookEnd->SetPosition(other.HookStart->position());
+    }
+    if (CurrentHook != nullptr) {
+        SetRendererEnabled(CurrentHook->Renderer, true);
+        SetRopeMeshEnabled(CurrentHook->RopeMesh, true);
+    }
+}
+
+void Player::ThrowHook(GrapplingHook& hook) {
+    if (!hook.NextTarget) {
+        return;
+    }
+    SwitchHook();
+    const float t = _hookThrowTimer / PullDelay;
+    if (hook.HookEnd) {
+        // Out of the hand: the end stays where it flies however the hero moves. Applied every frame
+        // from wherever the end is, this eases it in and lands it on the target from t = 1 on.
+        hook.HookEnd->SetParent(LevelTransform(), true);
+        const glm::vec3 current = hook.HookEnd->position();
+        hook.HookEnd->SetPosition(current +
+                                  (hook.NextTarget->position() - current) * std::clamp(t, 0.0f, 1.0f));
+    }
+    if (t < 1.0f) {
+        _isHookPulled = false;
+    }
+    const bool firstFrameOfPress =
+        IsTapScheme() ? (currentPointerState && currentPointerState != lastPointerState) : !lastPointerState;
+    if (firstFrameOfPress) {
+        PlayHookSound(hook, HookThrowClip);
+    }
+    ShowIndicator(hook.NextTarget, true);
+}
+
+void Player::PullHook(GrapplingHook* hook, float dt, bool isPullTime) {
+    if (hook == nullptr || !hook->NextTarget || !hook->PullRb) {
+        return;
+    }
+    glm::vec3 force = (hook->NextTarget->position() - hook->PullRb->position()) * hookSpeed * dt;
+    if (!isPullTime) {
+        force /= 10.0f;
+    } else if (!_isHookPulled) {
+        PlayHookSound(*hook, HookClutchClip);
+        _isHookPulled = true;
+    }
+    hook->PullRb->AddForce(force, Engine::ForceMode::Force);
+}
+
+void Player::RetractHook(GrapplingHook& hook) {
+    ShowIndicator(hook.NextTarget, false);
+    const float t = _hookRetractTimer / RetractDelay;
+    const float a = std::clamp(t, 0.0f, 1.0f);
+    if (hook.HookEnd && hook.HookStart) {
+        const glm::vec3 current = hook.HookEnd->position();
+        hook.HookEnd->SetPosition(current + (hook.HookStart->position() - current) * a);
+    }
+    if (hook.Rope) {
+        const float slack = 0.2f - 0.2f * a;
+        hook.Rope->SetLength(slack * slack);
+    }
+    if (t > 1.0f) {
+        SetRendererEnabled(hook.Renderer, false);
+        SetRopeMeshEnabled(hook.RopeMesh, false);
+        if (hook.HookEnd) {
+            hook.HookEnd->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        }
+        ReturnEndToHand(hook);
+    }
+    bool play = false;
+    if (IsTapScheme()) {
+        if (_hookRetractTimer > 0.0f && !isRetractSoundPlayed) {
+            isRetractSoundPlayed = true;
+            play = true;
+        }
+    } else {
+        play = lastPointerState; // the first frame after the release
+    }
+    if (play) {
+        PlayHookSound(hook, HookRetractClip);
+    }
+}
+
+bool Player::IsTapScheme() const {
+    return controlSchemeAb == TapScheme;
+}
+
+void Player::PlayHookSound(GrapplingHook& hook, const Clip& clip) {
+    if (hook.AudioSource) {
+        hook.AudioSource->SetPitch(scene().random().Range(0.95f, 1.05f));
+    }
+    PlayOneShot(hook.AudioSource.get(), clip);
+}
+
+void Player::PlayOneShot(Engine::AudioSource* source, const Clip& clip) {
+    if (clip == nullptr) {
+        return;
+    }
+    if (OnSoundPlayed) {
+        OnSoundPlayed(*clip);
+    }
+    if (source != nullptr) {
+        source->PlayOneShot(clip);
+    }
+}
+
+Engine::Transform* Player::LevelTransform() const {
+    return _level ? &_level->transform() : nullptr;
+}

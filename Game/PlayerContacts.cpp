@@ -1,0 +1,87 @@
+#include "Engine/Assets/Template.h"
+#include "Engine/Core/Scene.h"
+#include "Game/Level.h"
+#include "Game/Player.h"
+#include "Game/PlayerCollision.h"
+
+#include <algorithm>
+#include <glm/gtx/quaternion.hpp>
+
+namespace {
+bool Contains(const std::vector<Engine::Ref<Engine::Collider>>& list, const Engine::Collider& collider) {
+    return std::ranges::any_of(list, [&](const auto& entry) { return entry.get() == &collider; });
+}
+
+void Remove(std::vector<Engine::Ref<Engine::Collider>>& list, const Engine::Collider& collider) {
+    std::erase_if(list, [&](const auto& entry) { return entry.get() == &collider; });
+}
+} // namespace
+
+void Player::AttachCollisionHandler(Engine::Transform& parent) {
+    // Depth first over every descendant of the root bone (not the root bone itself).
+    const std::vector<Engine::Transform*> children = parent.children();
+    for (Engine::Transform* child : children) {
+        Engine::GameObject& object = child->gameObject();
+        if (object.GetComponent<Engine::Rigidbody>() != nullptr &&
+            object.GetComponent<Engine::Collider>() != nullptr) {
+            object.AddComponent<PlayerCollision>();
+        }
+        AttachCollisionHandler(*child);
+    }
+}
+
+void Player::HandleCrash(Engine::Collider& otherCol, glm::vec3 point, glm::vec3 normal) {
+    // The same collider struck again with no other crash in between counts once.
+    if (_lastCollided.get() == &otherCol) {
+        return;
+    }
+    _lastCollided = otherCol;
+    ++_crashCount;
+    const glm::vec3 up = normal;
+    SpawnEffect(CrashEffectPrefab, point + normal * 0.5f, LevelTransform(), &up);
+    if (!CrashClips.empty()) {
+        const auto index = scene().random().Range(0, static_cast<std::int32_t>(CrashClips.size()));
+        PlayOneShot(CrashAudioSource.get(), CrashClips[static_cast<std::size_t>(index)]);
+    }
+    // A struck object is no near miss.
+    Remove(_proximityColliders, otherCol);
+}
+
+void Player::HandleProximityEnter(Engine::Collider& otherCol) {
+    if (nearMissAb != "On" || Contains(_proximityColliders, otherCol)) {
+        return;
+    }
+    std::erase_if(_proximityColliders, [](const auto& entry) { return !entry; });
+    _proximityColliders.emplace_back(otherCol);
+}
+
+void Player::HandleProximityExit(Engine::Collider& otherCol, std::int32_t velocityLevel,
+                                 glm::vec3 overlapPoint) {
+    if (!Contains(_proximityColliders, otherCol) || nearMissAb != "On") {
+        return;
+    }
+    Remove(_proximityColliders, otherCol);
+    ++_nearMissCount;
+    const std::string& name = otherCol.gameObject().name();
+    scene().log().Info("Near Miss:" + name);
+    if (velocityLevel >= 0 && static_cast<std::size_t>(velocityLevel) < NearMissClips.size()) {
+        PlayOneShot(NearMissAudioSource.get(), NearMissClips[static_cast<std::size_t>(velocityLevel)]);
+    }
+    // Passing through the goal sounds like a near miss but shows nothing.
+    if (name != "Goal") {
+        SpawnEffect(NearMissEffectPrefab, overlapPoint + glm::vec3(0.0f, 0.2f, 0.0f), NearMissTransform.get(),
+                    nullptr);
+    }
+}
+
+void Player::SpawnEffect(const std::shared_ptr<const Engine::Template>& prefab, glm::vec3 position,
+                         Engine::Transform* parent, const glm::vec3* upAxis) {
+    if (prefab == nullptr) {
+        return;
+    }
+    Engine::GameObject& effect =
+        scene().Instantiate(*prefab, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), parent);
+    if (upAxis != nullptr && glm::length(*upAxis) > 0.0f) {
+        effect.transform().SetRotation(glm::rotation(glm::vec3(0.0f, 1.0f, 0.0f), glm::normalize(*upAxis)));
+    }
+}

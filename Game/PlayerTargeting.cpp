@@ -1,0 +1,42 @@
+#include "Engine/Assets/Template.h"
+#include "Engine/Core/Scene.h"
+#include "Engine/Physics/Layers.h"
+#include "Engine/Physics/PhysicsWorld.h"
+#include "Engine/Render/Ray.h"
+#include "Game/Level.h"
+#include "Game/Main.h"
+#include "Game/Player.h"
+
+namespace {
+// How far a ray looks for scenery, and where a hook point goes when it meets none.
+constexpr float AimRange = 100.0f;
+constexpr float AimDistanceInTheOpen = 65.0f;
+} // namespace
+
+void Player::RaycastHookTarget(GrapplingHook& hook, glm::vec2 pointerPos) {
+    if (!_mainCamera) {
+        return;
+    }
+    // A twentieth of the screen above the finger, so the finger does not cover the aim.
+    const float screenHeight = static_cast<float>(_mainCamera->pixelHeight());
+    const glm::vec2 screenPoint(pointerPos.x, pointerPos.y + screenHeight / 20.0f);
+    const Engine::Ray ray = _mainCamera->ScreenPointToRay(screenPoint);
+    // The hero and existing hook points never stop the ray.
+    const Engine::LayerMask mask = ~Engine::Layers::GetMask("Player", "HookPoint");
+    const auto hit = Engine::PhysicsWorld::Of(scene()).Raycast(ray.origin, ray.direction, AimRange, mask);
+    glm::vec3 point;
+    if (hit) {
+        scene().log().Info(hit->collider->gameObject().name());
+        point = hit->point;
+    } else {
+        point = ray.GetPoint(AimDistanceInTheOpen);
+    }
+    if (!_main || _main->HookPointPrefab == nullptr) {
+        return;
+    }
+    const Engine::Template& prefab = *_main->HookPointPrefab;
+    Engine::Transform* parent = _level && _level->HookPoints ? _level->HookPoints.get() : nullptr;
+    Engine::GameObject& created =
+        scene().Instantiate(prefab, point, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), parent);
+    hook.NextTarget = created.transform();
+}

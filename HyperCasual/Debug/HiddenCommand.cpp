@@ -1,0 +1,56 @@
+#include "HyperCasual/Debug/HiddenCommand.h"
+
+#include "Engine/Core/Scene.h"
+#include "Engine/Input/EventSystem.h"
+#include "Engine/Platform/Screen.h"
+
+#include <algorithm>
+
+namespace Velkor::HyperCasual {
+
+void HiddenCommand::Recognise() {
+    taps_ = 0;
+    if (matchedAction_) {
+        matchedAction_();
+    }
+}
+
+void HiddenCommand::Update() {
+    auto* events = scene().FindService<Engine::EventSystem>();
+    auto* screen = scene().FindService<Engine::Screen>();
+    if (events == nullptr || screen == nullptr) {
+        return;
+    }
+    const float corner = cornerSize * static_cast<float>(std::min(screen->width(), screen->height()));
+    const auto top = static_cast<float>(screen->height());
+    std::map<std::int32_t, double> held;
+    for (const std::int32_t id : events->heldPointerIds()) {
+        const Engine::PointerEventData* pointer = events->GetPointer(id);
+        if (pointer == nullptr) {
+            continue;
+        }
+        held[id] = pointer->pressTime;
+        const auto seen = seenPresses_.find(id);
+        if (seen == seenPresses_.end() || seen->second != pointer->pressTime) {
+            const glm::vec2 at = pointer->pressPosition;
+            OnPress(pointer->pressTime, at.x <= corner && at.y >= top - corner);
+        }
+    }
+    seenPresses_ = std::move(held);
+}
+
+void HiddenCommand::OnPress(double time, bool inCorner) {
+    if (!inCorner) {
+        taps_ = 0;
+        return;
+    }
+    if (taps_ > 0 && time - lastTapTime_ > tapInterval) {
+        taps_ = 0;
+    }
+    lastTapTime_ = time;
+    if (++taps_ >= tapCount) {
+        Recognise();
+    }
+}
+
+} // namespace Velkor::HyperCasual

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "Engine/Core/Log.h"
+#include "Engine/Storage/Json.h"
+#include "HyperCasual/AbTests/AbTestEntry.h"
+#include "HyperCasual/AbTests/AbTestValueList.h"
+#include "HyperCasual/Save/SaveData.h"
+
+#include <exception>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+class PreferenceStore;
+class Random;
+} // namespace Engine
+
+namespace Velkor::HyperCasual {
+
+// The system service's save record and what is done with it: loaded once at start, written whole by
+// Save into the preference store, reset (with new A/B groups) or deleted on request, and the A/B
+// groups drawn once per install. A store that cannot write is logged and reported by the return
+// values; nothing here throws. Main thread only.
+class SaveDataStore {
+public:
+    static constexpr std::string_view playerPrefsSaveDataKey = "Velkor.HyperCasual.SystemService.SaveData";
+
+    // All three must outlive the store. `defaultUrpDpi` is the resolution settings' default dpi.
+    SaveDataStore(Engine::PreferenceStore& preferences, Engine::Log& log, Engine::Random& random,
+                  float defaultUrpDpi);
+
+    // Reads the stored record (logging "SaveData: " and the text). True when one was read (and
+    // repaired by Verify); false for a first open: nothing stored, an empty or null text, or text
+    // that is not a record (logged as an exception together with the text), and a fresh record is in
+    // place.
+    bool Load();
+
+    SaveData& saveData() { return saveData_; }
+    const SaveData& saveData() const { return saveData_; }
+
+    // Writes the whole record and flushes the store. True when it reached storage; false when saving
+    // is blocked after a reset (logged as an error) or the store failed (logged).
+    bool Save();
+
+    // The entries given at start, kept for a reset.
+    void SetLastAbTestEntries(std::vector<AbTestEntryPtr> entries) {
+        lastSetAbTestEntries = std::move(entries);
+    }
+    // A fresh record with new A/B groups is stored, then saving is blocked until the next start.
+    // Before SetLastAbTestEntries it only logs an error.
+    void ResetSaveData();
+    // Removes the stored record (durably); the one in memory stays, so the next Save writes it back.
+    void DeleteSaveData();
+    bool saveBlocked() const { return onceSaveDataReseted; }
+
+    // Stores `data` (a plain record) as the game-data slot and saves. False when it could not be
+    // serialised (the slot keeps its old text) or the record was not written.
+    template <class T>
+    bool SaveUserData(const T& data);
+    bool HasUserData() const { return saveData_.userData && !saveData_.userData->empty(); }
+    // The game-data slot read back, or a default T when it is empty or does not parse (logged).
+    template <class T>
+    T LoadUserData();
+
+    // Draws a group for every entry in order, marks the record as assigned and saves it.
+    void InitializeAbTests(std::span<const AbTestEntryPtr> entries);
+    // Draws one group, uniformly, and appends prefix + "_" + group at the entry's index (padding with
+    // empty strings; an index already behind the list's end lands at the end).
+    void InitializeAbTest(const AbTestEntry* entry);
+    // A view of the record's groups; it stays valid for the store's life and sees redrawn groups.
+    AbTestValueList GetAbTestValueList() const { return AbTestValueList(&saveData_.testGroupValues); }
+
+private:
+    std::optional<SaveData> Parse(const std::string& text);
+
+    Engine::PreferenceStore& preferences_;
+    Engine::Log& log_;
+    Engine::Random& random_;
+    float defaultUrpDpi_;
+    SaveData saveData_;
+    std::optional<std::vector<AbTestEntryPtr>> lastSetAbTestEntries;
+    bool onceSaveDataReseted = false;
+};
+
+template <class T>
+bool SaveDataStore::SaveUserData(const T& data) {
+    std::string text;
+    try {
+        text = Engine::ToJson(data);
+    } catch (const std::exception& error) {
+        log_.Exception(error.what());
+        return false;
+    }
+    saveData_.userData = std::move(text);
+    return Save();
+}
+
+template <class T>
+T SaveDataStore::LoadUserData() {
+    if (HasUserData()) {
+        T value{};
+        const Engine::ReadResult result = Engine::FromJson(*saveData_.userData, value);
+        if (result) {
+            return value;
+        }
+        log_.Exception(result.error);
+    }
+    return T{};
+}
+
+} // namespace Velkor::HyperCasual

@@ -1,0 +1,252 @@
+#pragma once
+
+#include "Engine/Assets/Template.h"
+#include "Engine/Core/Behaviour.h"
+#include "Engine/Core/Ref.h"
+#include "Engine/Core/Routine.h"
+#include "Engine/Core/Transform.h"
+#include "Engine/UI/Button.h"
+#include "Engine/UI/Canvas.h"
+#include "HyperCasual/AbTests/AbTestEntry.h"
+#include "HyperCasual/AbTests/AbTestValueList.h"
+#include "HyperCasual/Ads/AdService.h"
+#include "HyperCasual/Debug/DebugMenuSource.h"
+#include "HyperCasual/Debug/HiddenCommand.h"
+#include "HyperCasual/Vibration/IVibrator.h"
+#include "HyperCasual/Ads/InterstitialPacing.h"
+#include "HyperCasual/Resolution/ResolutionSettings.h"
+#include "HyperCasual/Save/SaveData.h"
+#include "HyperCasual/Save/SaveDataStore.h"
+#include "HyperCasual/Sound/SoundManager.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Velkor {
+class NoConnectionWindow;
+} // namespace Velkor
+
+namespace Velkor::HyperCasual {
+
+class AdaptiveResolution;
+class AdjustWrapper;
+class Analytics;
+class DebugMenu;
+class FirebaseWrapper;
+class FpsView;
+class LogReporter;
+class SwitchedVibrator;
+struct StoreItem;
+
+// The one scene component of the casual-game layer that the game talks to. The scene driver calls
+// ManualStart once; from then on the service owns the save record and reports level events, runs the
+// analytics queue around the attribution wrapper (the CPI kit's, in a game that has one) and later the app-analytics wrapper,
+// starts the ad service and paces interstitials, adapts the rendering resolution, draws the A/B
+// groups once per install, listens to the log and the low-memory notice, drives the sound manager,
+// and offers vibration behind the stored switch. Its own per-frame step runs only after ManualStart.
+//
+// The level operations, the group view and the interstitial offer are virtual so that the game's
+// tests can watch the driver's calls. Main thread only.
+class SystemService : public Engine::Behaviour, public IVibrator, public DebugMenuSource {
+public:
+    using SaveData = HyperCasual::SaveData;
+    using ResolutionSettings = HyperCasual::ResolutionSettings;
+
+    static constexpr std::string_view playerPrefsSaveDataKey = SaveDataStore::playerPrefsSaveDataKey;
+    static constexpr std::string_view buildVersionPath = "Velkor/buildVersion";
+
+    SystemService();
+    ~SystemService() override;
+
+    // Editor-set.
+    std::int32_t reviewRequestTimeInSeconds = 1200;
+    ResolutionSettings resolutionSettings;
+    Engine::Ref<HiddenCommand> hiddenCommand;
+    Engine::Ref<SoundManager> soundManager;
+    Engine::Ref<Engine::Transform> canvasTransform;
+    std::shared_ptr<const Engine::Template> debugMenuPrefab;
+    Engine::Ref<AdService> adService;
+    Engine::Ref<Engine::Canvas> canvas;
+    Engine::Ref<Engine::GameObject> levelButtonsRoot;
+    Engine::Ref<Engine::Button> prevLevelButton;
+    Engine::Ref<Engine::Button> nextLevelButton;
+
+    template <class V>
+    void Fields(V& v) {
+        v("reviewRequestTimeInSeconds", reviewRequestTimeInSeconds);
+        v("resolutionSettings", resolutionSettings);
+        v("hiddenCommand", hiddenCommand);
+        v("soundManager", soundManager);
+        v("canvasTransform", canvasTransform);
+        v("debugMenuPrefab", debugMenuPrefab);
+        v("adService", adService);
+        v("canvas", canvas);
+        v("levelButtonsRoot", levelButtonsRoot);
+        v("prevLevelButton", prevLevelButton);
+        v("nextLevelButton", nextLevelButton);
+    }
+
+    // --- start-up ---
+    // Once, before anything else: takes the (started) attribution wrapper (none: one of its own that
+    // reports nothing, and an error in the log), creates the analytics queue, fixes the frame rate, reads the screen, loads or creates the save record (a first open
+    // sends "qv_first_open"), applies the stored resolution, draws the A/B groups on a first start (then
+    // runs `onTestGroupAssign`), hooks the log and low-memory notices, starts the sound manager and
+    // launches CoStart.
+    virtual void ManualStart(Engine::Ref<AdjustWrapper> adjustWrapper, std::vector<AbTestEntryPtr> abTestEntries,
+                             std::function<void()> onTestGroupAssign);
+    // Creates the no-connection window on the overlay canvas (the game does not).
+    void InitNoConnectionWindow(std::int32_t torrelanceSeconds);
+    bool started() const { return started_; }
+    // CoStart has run to its end: the app-analytics wrapper is attached and the build number read.
+    bool coStartFinished() const { return coStartFinished_; }
+
+    // --- A/B groups ---
+    // A view of the stored groups; valid for the service's life (a reset is seen through it).
+    virtual AbTestValueList GetAbTestValueList() const;
+
+    // --- level events ---
+    virtual void OnLevelStart(bool sendEvent, bool enableOpaqueTextureThisLevelOnly);
+    virtual void OnLevelEnd(bool sendEvent);
+    void OnPastLevelEnd(bool sendEvent);
+    void OnLevelFail(bool sendEvent);
+    void OnPastLevelFail(bool sendEvent);
+    void OnPurchase(const StoreItem& item);
+
+    // --- interstitial and rewarded pacing ---
+    bool WillShowInterstitial(float interval, float additionalTime) const;
+    // Offers an interstitial once `interval` seconds of play have passed since the last one.
+    virtual Engine::Routine CoTryShowInterstitial(float interval, std::optional<std::string> placement);
+    void ResetInterstitialTimer();
+    Engine::Routine CoShowRewarded();
+    void LoadRewarded();
+    bool LastInterstitialShown() const;
+    bool LastRewardedReceived() const;
+    bool InterstitialReady() const;
+    bool RewardedReady() const;
+    bool AdPlaying() const;
+    float InterstitialTimer() const;
+
+    // --- adaptive resolution ---
+    float ScreenDpi() const;
+    std::int32_t MsaaSamples() const;
+    bool ShadowCascaded() const;
+    bool HasHighPerformance() const;
+    void SetShadowDistanceOverride(float value);
+    void ClearShadowDistanceOverride();
+    // None before ManualStart, or when the stored resolution could not be applied.
+    AdaptiveResolution* resolution() const { return resolution_.get(); }
+
+    // --- the save record (from ManualStart on) ---
+    // Writes the whole record; false when it was not written (blocked after a reset, or the store
+    // failed; both logged).
+    bool Save();
+    void ResetSaveData() override;
+    void DeleteSaveData();
+    template <class T>
+    bool SaveUserData(const T& data) {
+        return saveDataStore_->SaveUserData(data);
+    }
+    bool HasUserData() const { return saveDataStore_->HasUserData(); }
+    template <class T>
+    T LoadUserData() {
+        return saveDataStore_->template LoadUserData<T>();
+    }
+    SaveData& saveData() { return saveDataStore_->saveData(); }
+    const SaveData& saveData() const { return saveDataStore_->saveData(); }
+
+    // --- vibration (the game's IVibrator) ---
+    bool HasVibrator() const override;
+    bool VibrationEnabled() const override;
+    void SetEnableVibration(bool enabled) override;
+    void VibrateWeak() override;
+    void VibrateStrong() override;
+    IVibrator& GetVibrator() { return *this; }
+
+    // --- forwarding and debug tools ---
+    void ShowMediationDebugger() override;
+    void ShowCreativeDebugger() override;
+    void HideBanner();
+    void CheckAdjustNewAttStatus();
+    void RequestInAppReviewForDebug() override;
+    void ShowDebugMenu();
+    void SetEnableFpsView(bool enabled) override;
+    void SetEnableLevelMoveDebug(bool enabled) override;
+
+    // The debug menu's view of the service, and its level moves (the debug level buttons' actions).
+    DebugStatus CurrentDebugStatus() const override;
+    void MoveToPrevLevelForDebug() override;
+    void MoveToNextLevelForDebug() override;
+
+    // --- properties ---
+    SoundManager* GetSoundManager() const;
+    std::int32_t BuildVersion() const { return buildVersion_; }
+    float LevelTime() const { return levelTime; }
+    std::int32_t LevelFrames() const { return levelFrames; }
+    const std::optional<std::string>& LastError() const;
+    // Set by the game; run by the debug previous-level and next-level buttons.
+    std::function<void()> OnPrevLevelButton;
+    std::function<void()> OnNextLevelButton;
+
+    // What the service owns, for the debug menu and tests; null before ManualStart.
+    Analytics* analytics() const { return analytics_.get(); }
+    AdjustWrapper* adjust() const { return adjust_.get(); }
+    FirebaseWrapper* firebase() const { return firebase_.get(); }
+    DebugMenu* debugMenu() const { return debugMenu_.get(); }
+    FpsView* fpsView() const { return fpsView_.get(); }
+    NoConnectionWindow* noConnectionWindow() const { return noConnectionWindow_.get(); }
+    std::int32_t physicalWidth() const { return physicalWidth_; }
+    std::int32_t physicalHeight() const { return physicalHeight_; }
+    float physicalDpi() const { return physicalDpi_; }
+    bool attributionSent() const { return attributionSent_; }
+
+    // The target frame rate for a display refresh rate: the exact ratio plus 0.5, truncated.
+    static std::int32_t TargetFrameRateFor(std::uint32_t numerator, std::uint32_t denominator);
+
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    Engine::Routine CoStart();
+    void FixFrameRate();
+    void LoadSaveData();
+    void FirstOpen();
+    void ApplyStoredResolution();
+    void HookLevelButtons();
+    void StepPlayTime(float dt);
+    void UpdateOverlay(float dt);
+    void SendAttributionOnce();
+    void SendLevelEvent(bool sendEvent, const char* customName);
+    AdPacingServices PacingServices();
+
+    // The save record and the A/B assignment, from ManualStart on.
+    std::unique_ptr<SaveDataStore> saveDataStore_;
+    std::vector<std::string> noGroups_; // what the group view shows before ManualStart
+    std::unique_ptr<Analytics> analytics_;
+    std::unique_ptr<FirebaseWrapper> firebase_;
+    std::unique_ptr<LogReporter> logReporter_;
+    std::unique_ptr<SwitchedVibrator> vibrator_;
+    std::unique_ptr<AdaptiveResolution> resolution_;
+    InterstitialPacing pacing_;
+    Engine::Ref<AdjustWrapper> adjust_;
+    Engine::Ref<DebugMenu> debugMenu_;
+    Engine::Ref<FpsView> fpsView_;
+    Engine::Ref<NoConnectionWindow> noConnectionWindow_;
+    std::optional<std::vector<AbTestEntryPtr>> lastSetAbTestEntries;
+
+    bool started_ = false;
+    bool coStartFinished_ = false;
+    bool attributionSent_ = false;
+    std::int32_t buildVersion_ = 0;
+    float levelTime = 0.0f;
+    std::int32_t levelFrames = 0;
+    std::int32_t physicalWidth_ = 0;
+    std::int32_t physicalHeight_ = 0;
+    float physicalDpi_ = 0.0f;
+};
+
+} // namespace Velkor::HyperCasual

@@ -1,0 +1,194 @@
+#include "HyperCasual/Sound/Channel.h"
+
+#include "Engine/Audio/AudioSource.h"
+#include "Engine/Core/GameObject.h"
+#include "Engine/Core/Scene.h"
+#include "HyperCasual/Sound/Clip.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace Velkor {
+
+SoundManager::Channel::Channel(Engine::AudioSource& source, SoundManager::Clock clockValue)
+    : sourceRef(source), clock(std::move(clockValue)) {}
+
+SoundManager::Channel::~Channel() = default;
+
+std::optional<std::string> SoundManager::Channel::ClipName() const {
+    return clip_ != nullptr ? std::optional<std::string>(clip_->Name()) : std::nullopt;
+}
+
+bool SoundManager::Channel::HasClipNamed(const std::string& name) const {
+    return clip_ != nullptr && clip_->Name() == name;
+}
+
+float SoundManager::Channel::Time() const {
+    const auto* source = sourceRef.get();
+    return source != nullptr ? source->time() : 0.0f;
+}
+
+bool SoundManager::Channel::Looping() const {
+    const auto* source = sourceRef.get();
+    return source != nullptr && source->loop();
+}
+
+void SoundManager::Channel::ApplyVolume(float decibel) {
+    if (auto* source = sourceRef.get()) {
+        source->SetVolume(SoundManager::FromDecibel(decibel));
+    }
+}
+
+void SoundManager::Channel::RequestPlay(const std::shared_ptr<SoundManager::Clip>& clip, float baseVolume,
+                                        float volumeModifier, bool loop, float pitch, float startDelay,
+                                        float fadeDuration, bool startWithPaused, float silenceDb,
+                                        bool /*useNativeAudio*/) {
+    if (clip == nullptr || clip->Exception().has_value()) {
+        return; // the cache has logged why; whatever plays goes on
+    }
+    StopImmediately();
+    baseVolume_ = volume_ = std::min(baseVolume, 0.0f);
+    if (auto* source = sourceRef.get()) {
+        source->SetLoop(loop);
+        source->SetPitch(pitch);
+    }
+    clip_ = clip;
+    clip_->Refer();
+    playRequested = true;
+    if (fadeDuration == 0.0f) {
+        fadeSpeed = 0.0f;
+        fadedVolume = baseVolume;
+    } else {
+        fadeSpeed = (baseVolume - silenceDb) / fadeDuration;
+        fadedVolume = silenceDb;
+    }
+    ApplyVolume(fadedVolume + volumeModifier);
+    delay = startDelay;
+    paused = startWithPaused;
+    ManualUpdate(0.0f, volumeModifier, silenceDb);
+    if (loop) {
+        estimatedEndTime_ = SoundManager::Timestamp::max();
+    } else {
+        const auto length = std::chrono::duration<float>(clip_ != nullptr ? clip_->Length() : 0.0f);
+        estimatedEndTime_ = clock() + std::chrono::duration_cast<SoundManager::Timestamp::duration>(length);
+    }
+}
+
+void SoundManager::Channel::ManualUpdate(float deltaTime, float volumeModifier, float silenceDb) {
+    if (paused) {
+        return;
+    }
+    if (playRequested) {
+        TryPlay(deltaTime);
+    }
+    if (!playing_) {
+        return;
+    }
+    if (fadeSpeed != 0.0f) {
+        // An infinite speed (a stop without fade) gets there in any update, also one of no time.
+        const float step = std::isinf(fadeSpeed) ? fadeSpeed : fadeSpeed * deltaTime;
+        // A fade-in ends at the requested level, a fade-out at the threshold.
+        const float top = fadeSpeed > 0.0f ? baseVolume_ : 0.0f;
+        const float v = std::clamp(step + fadedVolume, silenceDb, std::max(top, silenceDb));
+        fadedVolume = v;
+        if (fadeSpeed < 0.0f && v <= silenceDb) {
+            StopImmediately();
+        }
+    }
+    UpdateVolume(volumeModifier);
+}
+
+void SoundManager::Channel::TryPlay(float deltaTime) {
+    const float d = delay;
+    delay = d - deltaTime;
+    if (d > 0.0f) {
+        return;
+    }
+    if (clip_->Loading()) {
+        return;
+    }
+    playRequested = false;
+    auto* source = sourceRef.get();
+    if (clip_->AudioClip() == nullptr || source == nullptr) {
+        return; // the load failed: nothing plays, the clip stays held until the channel is reused
+    }
+    source->SetClip(clip_->AudioClip());
+    source->Play();
+    playing_ = true;
+}
+
+void SoundManager::Channel::UpdateVolume(float volumeModifier) {
+    auto* source = sourceRef.get();
+    if (source == nullptr) {
+        return;
+    }
+    if (source->isPlaying()) {
+        lastTime = source->time();
+        const float level = fadedVolume + volumeModifier;
+        if (level != volume_) {
+            volume_ = level;
+            source->SetVolume(SoundManager::FromDecibel(level));
+        }
+        if (!actuallyStarted && lastTime != 0.0f) {
+            actuallyStarted = true;
+        }
+    } else if (actuallyStarted) {
+        if (source->loop()) {
+            TryResume();
+        } else {
+            StopImmediately();
+        }
+    } else if (!source->loop() && clock() >= estimatedEndTime_) {
+        // Stopped before it was ever seen moving (a sound shorter than a frame, or a source that
+        // could not start): once it should have ended, it has.
+        StopImmediately();
+    }
+}
+
+void SoundManager::Channel::TryResume() {
+    if (auto* source = sourceRef.get()) {
+        source->SetTime(lastTime);
+        source->Play();
+    }
+}
+
+void SoundManager::Channel::Stop(float fadeDuration, float silenceDb) {
+    fadeSpeed = (silenceDb - baseVolume_) / fadeDuration;
+    // A stop always falls: without time, or from a level at or below the threshold, it is at once.
+    if (!(fadeSpeed < 0.0f) || fadeDuration <= 0.0f) {
+        fadeSpeed = -std::numeric_limits<float>::infinity();
+    }
+}
+
+void SoundManager::Channel::StopImmediately() {
+    if (auto* source = sourceRef.get()) {
+        source->Stop();
+    }
+    if (clip_ != nullptr) {
+        clip_->Release();
+        clip_.reset();
+    }
+    playRequested = false;
+    actuallyStarted = false;
+    playing_ = false;
+}
+
+void SoundManager::Channel::SetPitch(float pitch) {
+    if (auto* source = sourceRef.get()) {
+        source->SetPitch(pitch);
+    }
+}
+
+void SoundManager::Channel::Dispose() {
+    if (clip_ != nullptr) {
+        clip_->Release();
+        clip_.reset();
+    }
+    if (auto* source = sourceRef.get()) {
+        source->scene().Destroy(source->gameObject());
+        sourceRef.Reset();
+    }
+}
+
+} // namespace Velkor

@@ -1,0 +1,80 @@
+#include "HyperCasual/Vibration/Vibrator.h"
+
+#include "Engine/Core/Scene.h"
+#include "Sdk/Haptics/Haptics.h"
+
+namespace Velkor::HyperCasual {
+
+namespace {
+// The scene service behind Vibrator::Instance; owns a no-vibrator fallback when the scene has no
+// haptics.
+struct SceneVibrator {
+    std::unique_ptr<Sdk::IHaptics> fallback;
+    std::unique_ptr<Vibrator> vibrator;
+};
+} // namespace
+
+Vibrator& Vibrator::Instance(Engine::Scene& scene) {
+    if (SceneVibrator* existing = scene.FindService<SceneVibrator>()) {
+        return *existing->vibrator;
+    }
+    auto service = std::make_unique<SceneVibrator>();
+    Sdk::IHaptics* haptics = scene.FindService<Sdk::IHaptics>();
+    if (haptics == nullptr) {
+        service->fallback = std::make_unique<Sdk::NoHaptics>();
+        haptics = service->fallback.get();
+    }
+    service->vibrator = std::make_unique<Vibrator>(*haptics, scene.log());
+    return *scene.AddService(std::move(service)).vibrator;
+}
+
+Vibrator::Vibrator(Sdk::IHaptics& haptics, Engine::Log& log, Clock clock)
+    : haptics_(haptics), log_(log), clock_(std::move(clock)), enabled(haptics.HasVibrator()) {}
+
+template <class Fire>
+void Vibrator::FireChecked(Fire fire) {
+    try {
+        if (CheckInterval()) {
+            fire();
+        }
+    } catch (const std::exception& error) {
+        OnErrorInner(error);
+    }
+}
+
+void Vibrator::VibrateWeak() {
+    FireChecked([this] { haptics_.Vibrate(androidWeakDuration); });
+}
+
+void Vibrator::VibrateStrong() {
+    FireChecked([this] { haptics_.Vibrate(androidStrongDuration); });
+}
+
+void Vibrator::VibrateDefault() {
+    FireChecked([this] { haptics_.VibrateDefault(); });
+}
+
+void Vibrator::VibrateEngineApi() {
+    if (CheckInterval() && haptics_.HasVibrator()) {
+        haptics_.VibrateDefault();
+    }
+}
+
+bool Vibrator::CheckInterval() {
+    const auto now = clock_();
+    // Never fired is always permitted; otherwise both times are real and their difference fits.
+    if (lastFireTime == std::chrono::steady_clock::time_point::min() || now - lastFireTime >= minInterval) {
+        lastFireTime = now;
+        return true;
+    }
+    return false;
+}
+
+void Vibrator::OnErrorInner(const std::exception& error) {
+    log_.Exception(error.what());
+    if (onError) {
+        onError(error);
+    }
+}
+
+} // namespace Velkor::HyperCasual

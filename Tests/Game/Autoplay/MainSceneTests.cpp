@@ -1,0 +1,53 @@
+// The shipped main scene: wired as the driver expects, and the restart button takes its press
+// before the full-screen touch surface.
+#include "Engine/Platform/Screen.h"
+#include "Engine/Render/Components/Camera.h"
+#include "Game/Level.h"
+#include "Game/Player.h"
+#include "Tests/Game/Autoplay/ShippedGame.h"
+
+#include <gtest/gtest.h>
+
+TEST(MainScene, IsWiredAndPlaysTheStoredLevel) {
+    AutoplayTest::ShippedGame game({});
+    ASSERT_NE(game.main, nullptr);
+    EXPECT_TRUE(game.main->levelComplete);
+    EXPECT_TRUE(game.main->inputHandler);
+    EXPECT_TRUE(game.main->inputHandler->attachedCamera);
+    EXPECT_TRUE(game.main->systemService);
+    EXPECT_TRUE(game.main->cpiTestKit);
+    EXPECT_TRUE(game.main->FollowCamera);
+    EXPECT_TRUE(game.main->RestartButton);
+    EXPECT_NE(game.main->HookPointPrefab, nullptr);
+    EXPECT_TRUE(game.main->SpeedEffect);
+    EXPECT_EQ(Engine::Camera::main(game.scene()), game.main->inputHandler->attachedCamera.get());
+    game.runtime.Step(2);
+    ASSERT_NE(game.main->level(), nullptr);
+    EXPECT_EQ(game.main->levelName(), game.main->levelNames()[0]);
+    EXPECT_FALSE(game.main->levelComplete->main->enabled());
+}
+
+TEST(MainScene, TheRestartButtonRestartsWithoutThrowingAHook) {
+    // The hold scheme: the tap scheme picks its first hook at start, so "no hook" reads differently.
+    AutoplayTest::ShippedGame::Options options;
+    options.groups = {{"ControlScheme", "AnywhereV2"}};
+    AutoplayTest::ShippedGame game(options);
+    game.runtime.Step(5);
+    // The button sits in the top right corner of the default 1080 x 2400 phone, whatever output
+    // resolution the system service chose for it.
+    const auto* screen = game.scene().FindService<Engine::Screen>();
+    const glm::vec2 scale(static_cast<float>(screen->width()) / 1080.0f,
+                          static_cast<float>(screen->height()) / 2400.0f);
+    const glm::vec2 button = glm::vec2(950.0f, 2250.0f) * scale;
+    game.runtime.PointerDown(0, button);
+    game.runtime.Step();
+    EXPECT_FALSE(game.main->inputHandler->MainPointer().Down()) << "the UI took the press";
+    game.runtime.PointerUp(0, button);
+    game.runtime.Step();
+    EXPECT_EQ(game.main->levelLoadCount(), 2);
+    EXPECT_EQ(game.main->level()->Player()->CurrentHook, nullptr);
+
+    game.runtime.PointerDown(0, glm::vec2(540.0f, 1600.0f) * scale);
+    game.runtime.Step();
+    EXPECT_TRUE(game.main->inputHandler->MainPointer().Down()) << "anywhere else is the touch surface";
+}

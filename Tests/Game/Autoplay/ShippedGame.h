@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Engine/Assets/Resources.h"
+#include "Engine/Assets/Template.h"
+#include "Engine/Runtime/TestRuntime.h"
+#include "Engine/Storage/PreferenceStore.h"
+#include "Game/AbTestOverrides.h"
+#include "Game/Autoplay/AutoplayBot.h"
+#include "Game/Main.h"
+#include "Game/RegisterGameComponents.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace AutoplayTest {
+
+// The shipped main scene over the shipped content, as the executable runs it headless.
+struct ShippedGame {
+    struct Options {
+        std::vector<std::pair<std::string, std::string>> groups;
+        std::int32_t levelIndex = 0;
+    };
+
+    Engine::TestRuntime runtime;
+    Main* main = nullptr;
+
+    explicit ShippedGame(const Options& options) {
+        Engine::Scene& scene = runtime.scene();
+        Engine::Resources& resources = Engine::Resources::Of(scene);
+        RegisterGameComponents(resources);
+        if (!options.groups.empty()) {
+            scene.AddService(std::make_unique<AbTestOverrides>(AbTestOverrides{options.groups}));
+        }
+        runtime.runtime().preferences().SetInt(Main::levelIndexKey, options.levelIndex);
+        scene.Instantiate(*resources.Load<Engine::Template>("Scenes/Main"));
+        main = scene.FindObjectOfType<Main>();
+    }
+    Engine::Scene& scene() { return runtime.scene(); }
+};
+
+} // namespace AutoplayTest

@@ -1,0 +1,95 @@
+// Every shipped level, as its tables name it, is cleared by the autoplay bot within 120 s of game
+// time in both control schemes.
+#include "Game/LevelTable.h"
+#include "Tests/Game/Autoplay/ShippedGame.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <set>
+
+namespace {
+
+struct LevelCase {
+    std::string table;
+    std::int32_t index = 0;
+    std::string level;
+    std::string scheme;
+};
+
+std::filesystem::path ContentRoot() {
+    return std::filesystem::path(TARNWICK_SOURCE_DIR) / "Content";
+}
+
+// Each distinct level once per scheme, reached through the first table (by name) that holds it.
+std::vector<LevelCase> ShippedCases() {
+    std::vector<std::filesystem::path> tables;
+    for (const auto& entry : std::filesystem::directory_iterator(ContentRoot() / "LevelTables")) {
+        tables.push_back(entry.path());
+    }
+    std::sort(tables.begin(), tables.end());
+    std::vector<LevelCase> cases;
+    std::set<std::string> seen;
+    for (const auto& path : tables) {
+        const std::string table = path.stem().string().substr(std::string_view("LevelTable_").size());
+        const auto names = nlohmann::json::parse(std::ifstream(path))["levelNames"];
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const std::string level = names[i].get<std::string>();
+            if (!seen.insert(level).second) {
+                continue;
+            }
+            for (const char* scheme : {"AnywhereV2", "AnywhereHybrid"}) {
+                cases.push_back({table, static_cast<std::int32_t>(i), level, scheme});
+            }
+        }
+    }
+    return cases;
+}
+
+void PrintTo(const LevelCase& c, std::ostream* out) {
+    *out << c.level << " (" << c.table << "[" << c.index << "]) in " << c.scheme;
+}
+
+class ShippedLevel : public testing::TestWithParam<LevelCase> {};
+
+} // namespace
+
+TEST_P(ShippedLevel, TheBotClearsItWithinTwoMinutes) {
+    const LevelCase& c = GetParam();
+    // Plain steering: the bot does not play the rocket variant (the system service draws the other
+    // groups of a fresh install at random).
+    AutoplayTest::ShippedGame game(
+        {{{"LevelTable", c.table}, {"ControlScheme", c.scheme}, {"HorizontalMove", "On"}}, c.index});
+    auto& bot =
+        game.scene().CreateGameObject("Bot").AddComponent<AutoplayBot>(AutoplayBot::Options{.levels = 1});
+    // Two minutes of play, the panel's three seconds and a little more.
+    for (int frame = 0; frame < 60 * 130 && !bot.finished(); ++frame) {
+        game.runtime.Step();
+    }
+    ASSERT_TRUE(bot.finished());
+    const AutoplayReport& report = bot.report();
+    ASSERT_FALSE(report.error) << *report.error;
+    ASSERT_EQ(report.levels.size(), 1u);
+    EXPECT_EQ(report.levels[0].name, c.level);
+    EXPECT_TRUE(report.levels[0].cleared) << c.level << " in " << c.scheme << ": " << report.Summary();
+    EXPECT_LT(report.levels[0].seconds, 120.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllTables, ShippedLevel, testing::ValuesIn(ShippedCases()),
+                         [](const testing::TestParamInfo<LevelCase>& param) {
+                             return param.param.level + "_" + param.param.scheme;
+                         });
+
+TEST(ShippedTables, EveryTableNamesOnlyLevelsThatLoad) {
+    AutoplayTest::ShippedGame game({});
+    Engine::Resources& resources = Engine::Resources::Of(game.scene());
+    for (const char* table : {"Default", "WithSnow", "2", "GW"}) {
+        const auto levels = LevelTable::Load(resources, std::string(table));
+        ASSERT_NE(levels, nullptr) << table;
+        EXPECT_GE(levels->LevelNames().size(), 8u) << table;
+        for (const std::string& name : levels->LevelNames()) {
+            EXPECT_NE(resources.Load<Engine::Template>(name), nullptr) << table << " names " << name;
+        }
+    }
+}

@@ -1,0 +1,276 @@
+#include "Engine/Input/Keyboard.h"
+#include "Game/AbTestOverrides.h"
+#include "Tests/Game/GameFlowScene.h"
+
+#include <gtest/gtest.h>
+
+using GameFlowTest::GameFlowScene;
+
+namespace {
+const std::string missingLevel = "レベルがないよ!! ファイル名=";
+const std::string missingTable = "LevelTableが見つからなかったのでDefaultを使います";
+} // namespace
+
+TEST(MainStartUp, FixesTheFrameRateFromTheDisplay) {
+    struct Case {
+        Engine::RefreshRate rate;
+        std::int32_t expected;
+    };
+    for (const Case& c : {Case{{60000, 1001}, 60}, Case{{121, 2}, 60}, Case{{123, 2}, 62}, Case{{90, 1}, 90},
+                          Case{{60, 1}, 60}}) {
+        EXPECT_EQ(Main::TargetFrameRateFor(c.rate), c.expected)
+            << c.rate.numerator << "/" << c.rate.denominator;
+    }
+    GameFlowScene game({.refreshRate = {60000, 1001}});
+    game.runtime.Step();
+    EXPECT_EQ(game.scene().application().targetFrameRate(), 60);
+}
+
+TEST(MainStartUp, StartsTheServiceWithTheSixTestsAndPlaysTheFirstLevelOfAFreshDevice) {
+    GameFlowScene game({.groups = {"", "", "", "", "", ""}});
+    game.runtime.Step();
+    EXPECT_EQ(game.service->manualStarts, 1);
+    EXPECT_EQ(game.service->entryCount, 6u);
+    EXPECT_EQ(game.main->abTests->LevelTableName, "WithSnow");
+    EXPECT_EQ(game.main->levelIndex(), 0);
+    EXPECT_EQ(game.levelName(), "LevelC") << "the first entry of the WithSnow table";
+    EXPECT_EQ(game.kit->levelStarts, 1);
+    EXPECT_EQ(game.service->levelStarts, (std::vector<std::pair<bool, bool>>{{true, false}}));
+    EXPECT_FALSE(game.panel->main->enabled());
+    EXPECT_EQ(game.storedIndex(), std::nullopt) << "nothing is stored before a level ends";
+}
+
+TEST(MainLevelFlow, AClearShowsThePanelStoresTheNextIndexAndLoadsTheNextLevel) {
+    GameFlowScene game({.storedLevelIndex = 7, .groups = {"LevelTable_Default"}});
+    game.runtime.Step(2);
+    ASSERT_EQ(game.levelName(), "LevelB") << "7 % 3";
+    const auto stepsBefore = game.physicsSteps();
+    game.runtime.Step(10);
+    EXPECT_EQ(game.physicsSteps(), stepsBefore + 10) << "the driver steps physics once per fixed step";
+
+    game.level()->ForceClear();
+    game.runtime.Step();
+    EXPECT_TRUE(game.panel->main->enabled());
+    EXPECT_EQ(game.kit->levelEnds, std::vector<bool>{false});
+    EXPECT_EQ(game.service->levelEnds, std::vector<bool>{true});
+    EXPECT_EQ(game.storedIndex(), 7);
+
+    // The level stays live through the three seconds: physics goes on.
+    const auto clearedAt = game.scene().time().time();
+    const auto stepsAtClear = game.physicsSteps();
+    int frames = 0;
+    while (game.storedIndex() == 7 && frames < 1000) {
+        game.runtime.Step();
+        ++frames;
+    }
+    EXPECT_NEAR(game.scene().time().time() - clearedAt, 3.0, 0.021);
+    EXPECT_EQ(game.physicsSteps(), stepsAtClear + frames);
+    EXPECT_EQ(game.storedIndex(), 8);
+    EXPECT_EQ(game.service->interstitials.size(), 1u);
+    EXPECT_EQ(game.service->interstitials[0].first, 30.0f);
+    EXPECT_EQ(game.service->interstitials[0].second, std::nullopt);
+    EXPECT_EQ(game.levelName(), "LevelB") << "the next run starts in the next frame";
+
+    game.runtime.Step();
+    EXPECT_EQ(game.levelName(), "LevelC");
+    EXPECT_FALSE(game.panel->main->enabled());
+    EXPECT_EQ(game.kit->levelStarts, 2);
+    EXPECT_EQ(game.service->levelEnds.size(), 1u);
+}
+
+TEST(MainLevelFlow, JustLoopedOnlyForTheLastEntryOnTheFirstPass) {
+    struct Case {
+        std::int32_t index;
+        bool justLooped;
+    };
+    for (const Case& c : {Case{2, true}, Case{5, false}, Case{0, false}}) {
+        GameFlowScene game({.storedLevelIndex = c.index, .groups = {"LevelTable_Default"}});
+        game.runtime.Step(2);
+        game.level()->ForceClear();
+        game.runtime.Step();
+        EXPECT_EQ(game.kit->levelEnds, std::vector<bool>{c.justLooped}) << "index " << c.index;
+    }
+}
+
+TEST(MainLevelFlow, LevelMovesOverwriteEachOtherAndSkipTheClearSteps) {
+    GameFlowScene game({.storedLevelIndex = 1, .groups = {"LevelTable_Default"}});
+    game.runtime.Step(2);
+    ASSERT_EQ(game.levelName(), "LevelB");
+    game.service->OnNextLevelButton();
+    game.service->OnNextLevelButton();
+    EXPECT_EQ(game.main->levelMoveRequest(), 1) << "requests do not add up";
+    game.runtime.Step();
+    EXPECT_EQ(game.storedIndex(), 2);
+    EXPECT_EQ(game.main->levelMoveRequest(), std::nullopt);
+    EXPECT_EQ(game.levelName(), "LevelB") << "the move loads in the frame after";
+    game.runtime.Step();
+    EXPECT_EQ(game.levelName(), "LevelC");
+
+    game.service->OnNextLevelButton();
+    game.service->OnPrevLevelButton();
+    game.runtime.Step(2);
+    EXPECT_EQ(game.storedIndex(), 1);
+    EXPECT_EQ(game.levelName(), "LevelB");
+    EXPECT_TRUE(game.service->levelEnds.empty());
+    EXPECT_TRUE(game.kit->levelEnds.empty());
+    EXPECT_TRUE(game.service->interstitials.empty());
+    EXPECT_FALSE(game.panel->main->enabled());
+}
+
+TEST(MainLevelFlow, APreviousLevelMoveBelowZeroWrapsToTheTableEnd) {
+    GameFlowScene game({.groups = {"LevelTable_Default"}});
+    game.runtime.Step(2);
+    game.service->OnPrevLevelButton();
+    game.runtime.Step(2);
+    EXPECT_EQ(game.storedIndex(), -1);
+    EXPECT_EQ(game.levelName(), "LevelC");
+}
+
+TEST(MainLevelFlow, ALostLevelIsPlayedAgainWithoutStoringAnything) {
+    GameFlowScene game({.storedLevelIndex = 4, .groups = {"LevelTable_Default"}});
+    game.runtime.Step(2);
+    Level* lost = game.level();
+    game.level()->LoseLevel();
+    game.runtime.Step();
+    EXPECT_FALSE(game.main->coLevelRunning());
+    game.runtime.Step();
+    EXPECT_NE(game.level(), lost);
+    EXPECT_EQ(game.levelName(), "LevelB");
+    EXPECT_EQ(game.main->levelLoadCount(), 2);
+    EXPECT_EQ(game.storedIndex(), 4);
+    EXPECT_TRUE(game.service->levelEnds.empty());
+    EXPECT_TRUE(game.kit->levelEnds.empty());
+}
+
+TEST(MainLevelFlow, RestartReplacesTheLevelAndTheRoutineGoesOnWithTheNewOne) {
+    GameFlowScene game({.storedLevelIndex = 1, .groups = {"LevelTable_Default"}});
+    game.runtime.Step(2);
+    Level* first = game.level();
+    game.restart->onClick().Invoke();
+    EXPECT_NE(game.level(), first);
+    EXPECT_FALSE(first->gameObject().activeSelf());
+    EXPECT_EQ(game.levelName(), "LevelB");
+    EXPECT_EQ(game.kit->levelStarts, 2);
+    EXPECT_EQ(game.service->levelStarts.size(), 2u);
+
+    game.scene().FindService<Engine::Keyboard>()->Handle(Engine::KeyEvent{.key = Engine::Key::R});
+    EXPECT_EQ(game.main->levelLoadCount(), 3);
+    EXPECT_EQ(game.main->levelIndex(), 1);
+
+    game.runtime.Step();
+    game.level()->ForceClear();
+    game.runtime.Step();
+    EXPECT_TRUE(game.panel->main->enabled()) << "the running routine saw the new level's clear";
+    EXPECT_EQ(game.service->levelEnds.size(), 1u);
+}
+
+TEST(MainLevelFlow, AMissingLevelStopsTheFlowUntilARestart) {
+    GameFlowScene game({.groups = {"LevelTable_Holes"}});
+    game.runtime.Step(10);
+    EXPECT_EQ(game.Messages(Engine::LogType::Exception), std::vector<std::string>{missingLevel + "Nope"});
+    EXPECT_TRUE(game.main->coLevelRunning()) << "no further run starts";
+    EXPECT_EQ(game.level(), nullptr);
+    EXPECT_EQ(game.physicsSteps(), 0) << "physics stands still without a level";
+    EXPECT_EQ(game.kit->levelStarts, 0);
+    EXPECT_TRUE(game.service->levelStarts.empty());
+
+    game.restart->onClick().Invoke();
+    EXPECT_EQ(game.Messages(Engine::LogType::Exception).size(), 2u) << "a restart tries again";
+}
+
+TEST(MainLevelFlow, ABrokenLevelFileIsReportedByFileAndPath) {
+    GameFlowScene game({.groups = {"LevelTable_BrokenLevel"}});
+    game.runtime.Step(2);
+    const auto errors = game.Messages(Engine::LogType::Exception);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("BrokenLevel.json"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("/children/2/components/0"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("NoSuchComponent"), std::string::npos) << errors[0];
+    EXPECT_EQ(game.level(), nullptr);
+}
+
+TEST(MainLevelFlow, ALevelWithoutAHeroIsAContentError) {
+    GameFlowScene game({.groups = {"LevelTable_NoHero"}});
+    game.runtime.Step(2);
+    const auto errors = game.Messages(Engine::LogType::Exception);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("NoHeroLevel"), std::string::npos) << errors[0];
+    EXPECT_EQ(game.kit->levelStarts, 0);
+}
+
+TEST(MainLevelFlow, AHandPlacedLevelServesTheFirstLoadOnly) {
+    GameFlowScene game({.groups = {"LevelTable_Default"}});
+    auto placedTemplate = Engine::Resources::Of(game.scene()).Load<Engine::Template>("LevelC");
+    Engine::GameObject& placed = game.scene().Instantiate(*placedTemplate, &game.main->transform());
+    game.runtime.Step();
+    EXPECT_EQ(game.level(), placed.GetComponent<Level>());
+    EXPECT_EQ(game.Messages(Engine::LogType::Warning),
+              std::vector<std::string>{"シーンに置いてあるレベルを使います。Resourcesからロードしません。"});
+    game.level()->LoseLevel();
+    game.runtime.Step(2);
+    EXPECT_EQ(game.levelName(), "LevelA") << "loaded from the table";
+    EXPECT_EQ(game.Messages(Engine::LogType::Warning).size(), 1u);
+}
+
+TEST(MainLevelTable, ChoosesTheTableByTheTestAndFallsBackToDefault) {
+    struct Case {
+        std::string group;
+        std::vector<std::string> names;
+        std::size_t warnings;
+    };
+    for (const Case& c :
+         {Case{"LevelTable_WithSnow", {"LevelC", "LevelA"}, 0},
+          Case{"LevelTable_GW", {"LevelA", "LevelB", "LevelC"}, 1},
+          Case{"LevelTable_", {"LevelA", "LevelB", "LevelC"}, 0}, Case{"LevelTable_2", {"Level0"}, 0}}) {
+        GameFlowScene game({.groups = {c.group}});
+        game.runtime.Step();
+        EXPECT_EQ(game.main->levelNames(), c.names) << c.group;
+        const auto warnings = game.Messages(Engine::LogType::Warning);
+        EXPECT_EQ(warnings.size(), c.warnings) << c.group;
+        if (!warnings.empty()) {
+            EXPECT_EQ(warnings[0], missingTable);
+        }
+    }
+}
+
+TEST(MainLevelTable, ABrokenTableIsReportedByFileAndPath) {
+    GameFlowScene game({.groups = {"LevelTable_Broken"}});
+    game.runtime.Step();
+    const auto errors = game.Messages(Engine::LogType::Exception);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].find("LevelTable_Broken.json"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("/levelNames"), std::string::npos) << errors[0];
+}
+
+TEST(MainAbTests, ForcedGroupsWinForOneRunAndLeaveTheStoredOnesAlone) {
+    GameFlowScene game({.groups = {"LevelTable_WithSnow", "ControlScheme_AnywhereV2"}});
+    game.scene().AddService(std::make_unique<AbTestOverrides>(AbTestOverrides{
+        {{"ControlScheme", "AnywhereHybrid"}, {"NearMiss", "On"}, {"LevelTable", "Points"}}}));
+    game.runtime.Step();
+    EXPECT_EQ(game.main->abTests->ControlSchemeName, "AnywhereHybrid");
+    EXPECT_EQ(game.main->abTests->NearMissName, "On");
+    EXPECT_EQ(game.main->abTests->EffectName, "TrailsOff") << "not forced: the first value";
+    EXPECT_EQ(game.levelName(), "HookPointLevel");
+    EXPECT_EQ(game.service->groups,
+              (std::vector<std::string>{"LevelTable_WithSnow", "ControlScheme_AnywhereV2"}));
+}
+
+TEST(MainInput, TheMainPointerReachesTheHeroEveryFrame) {
+    GameFlowScene game({.groups = {"LevelTable_Default"}});
+    game.runtime.Step(2);
+    game.runtime.PointerDown(0, {300.0f, 400.0f});
+    game.runtime.Step();
+    EXPECT_TRUE(game.level()->Player()->currentPointerState);
+    game.runtime.PointerUp(0, {300.0f, 400.0f});
+    game.runtime.Step();
+    EXPECT_FALSE(game.level()->Player()->currentPointerState);
+
+    // Events that reach the driver's own object go to the touch input too.
+    Engine::PointerEventData press;
+    press.pointerId = 3;
+    press.position = {10.0f, 20.0f};
+    game.main->OnPointerDown(press);
+    EXPECT_TRUE(game.input->MainPointer().Down());
+    game.main->OnPointerUp(press);
+    EXPECT_FALSE(game.input->MainPointer().Down());
+}

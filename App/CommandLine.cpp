@@ -1,5 +1,6 @@
 #include "App/CommandLine.h"
 
+#include "App/Identity.h"
 #include "Game/AbTests.h"
 
 #include <CLI/CLI.hpp>
@@ -29,6 +30,7 @@ std::string CheckAbGroup(const std::string& text) {
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
     CommandLine result;
     Engine::RuntimeOptions& options = result.runtime;
+    options.app = TarnwickIdentity();
     CLI::App app{"Tarnwick: swing through hand-built levels on two grappling hooks."};
     app.set_version_flag("--version", "Tarnwick 1.0");
 

@@ -1,5 +1,6 @@
 #include "App/SdkSet.h"
 
+#include "App/Identity.h"
 #include "Engine/Platform/AppDirectories.h"
 #include "Engine/Runtime/Runtime.h"
 #include "Game/AdKeysTarnwick.h"
@@ -113,8 +114,8 @@ int DumpEventsCommand(const std::optional<std::filesystem::path>& dataDirectory,
                       std::ostream& err) {
     Engine::AppDirectoryOverrides overrides;
     overrides.dataPath = dataDirectory;
-    const Engine::AppDirectories directories =
-        Engine::ResolveAppDirectories(overrides, Engine::ProcessEnvironment(), Engine::ExecutableDirectory());
+    const Engine::AppDirectories directories = Engine::ResolveAppDirectories(
+        overrides, Engine::ProcessEnvironment(), Engine::ExecutableDirectory(), TarnwickIdentity());
     try {
         Sdk::DumpEvents(directories.dataPath, out);
         out.flush();

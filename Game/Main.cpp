@@ -8,15 +8,15 @@
 #include "Engine/Platform/Screen.h"
 #include "Engine/Storage/PreferenceStore.h"
 #include "Engine/UI/Button.h"
-#include "HyperCasual/CpiTest/CpiTestKit.h"
-#include "HyperCasual/Touch/FullScreenInputHandler.h"
-#include "HyperCasual/Ui/LevelComplete.h"
-#include "HyperCasual/Service/SystemService.h"
 #include "Game/AbTestOverrides.h"
 #include "Game/FollowCamera.h"
 #include "Game/Level.h"
 #include "Game/LevelTable.h"
 #include "Game/Player.h"
+#include "HyperCasual/CpiTest/CpiTestKit.h"
+#include "HyperCasual/Service/SystemService.h"
+#include "HyperCasual/Touch/FullScreenInputHandler.h"
+#include "HyperCasual/Ui/LevelComplete.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,12 +8,12 @@
 #include "Engine/Platform/RefreshRate.h"
 #include "Engine/Render/Components/ParticleSystem.h"
 #include "Engine/UI/Button.h"
-#include "HyperCasual/CpiTest/CpiTestKit.h"
-#include "HyperCasual/Touch/FullScreenInputHandler.h"
-#include "HyperCasual/Ui/LevelComplete.h"
-#include "HyperCasual/Service/SystemService.h"
 #include "Game/AbTests.h"
 #include "Game/FollowCamera.h"
+#include "HyperCasual/CpiTest/CpiTestKit.h"
+#include "HyperCasual/Service/SystemService.h"
+#include "HyperCasual/Touch/FullScreenInputHandler.h"
+#include "HyperCasual/Ui/LevelComplete.h"
 
 #include <cstdint>
 #include <memory>

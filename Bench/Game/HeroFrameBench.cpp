@@ -12,7 +12,6 @@
 #include "Engine/Render/Components/Camera.h"
 #include "Engine/Render/Components/ParticleSystem.h"
 #include "Engine/Runtime/TestRuntime.h"
-#include "HyperCasual/Touch/FullScreenInputHandler.h"
 #include "Game/AbTests.h"
 #include "Game/FollowCamera.h"
 #include "Game/Level.h"
@@ -20,6 +19,7 @@
 #include "Game/Main.h"
 #include "Game/Player.h"
 #include "Game/RegisterGameComponents.h"
+#include "HyperCasual/Touch/FullScreenInputHandler.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

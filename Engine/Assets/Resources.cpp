@@ -68,12 +68,46 @@ Resources::~Resources() {
     }
 }
 
+Resources::Resources() : Resources(DefaultContentRoot()) {
+    const std::vector<std::filesystem::path> roots = SourceTreeContentRoots();
+    extraRoots_.assign(roots.begin() + (roots.empty() ? 0 : 1), roots.end());
+}
+
+std::vector<std::filesystem::path> Resources::SourceTreeContentRoots() {
+    // The build passes the folders joined by '|' (no path of ours holds one).
+    std::vector<std::filesystem::path> roots;
+    std::string_view list = ENGINE_SOURCE_CONTENT_ROOTS;
+    while (!list.empty()) {
+        const std::size_t bar = list.find('|');
+        roots.emplace_back(list.substr(0, bar));
+        list = bar == std::string_view::npos ? std::string_view() : list.substr(bar + 1);
+    }
+    return roots;
+}
+
 std::filesystem::path Resources::DefaultContentRoot() {
-    return TARNWICK_CONTENT_DIR;
+    const std::vector<std::filesystem::path> roots = SourceTreeContentRoots();
+    return roots.empty() ? std::filesystem::path() : roots.front();
+}
+
+std::vector<std::filesystem::path> Resources::contentRoots() const {
+    std::vector<std::filesystem::path> roots{contentRoot_};
+    roots.insert(roots.end(), extraRoots_.begin(), extraRoots_.end());
+    return roots;
 }
 
 Resources& Resources::Install(Scene& scene, std::filesystem::path contentRoot) {
-    Resources& resources = scene.AddService(std::make_unique<Resources>(std::move(contentRoot)));
+    return Install(scene, std::vector<std::filesystem::path>{std::move(contentRoot)});
+}
+
+Resources& Resources::Install(Scene& scene, std::vector<std::filesystem::path> contentRoots) {
+    if (contentRoots.empty()) {
+        contentRoots = SourceTreeContentRoots();
+    }
+    Resources& resources = scene.AddService(std::make_unique<Resources>(contentRoots.front()));
+    for (std::size_t root = 1; root < contentRoots.size(); ++root) {
+        resources.AddContentRoot(std::move(contentRoots[root]));
+    }
     resources.SetLog(&scene.log());
     // Before the frame updates and routines, so a routine polling a request sees it a frame later.
     scene.AddFrameHook(FramePhase::InputDispatch, [&resources] { resources.Update(); });

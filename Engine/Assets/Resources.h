@@ -41,24 +41,34 @@ class Scene;
 // in that main-thread step, synchronously unless they are cached already.
 class Resources {
 public:
-    explicit Resources(std::filesystem::path contentRoot = DefaultContentRoot());
+    // Reads from `contentRoot` alone (further roots may be added).
+    explicit Resources(std::filesystem::path contentRoot);
+    // Reads from the source tree's content roots, in order.
+    Resources();
     ~Resources();
     Resources(const Resources&) = delete;
     Resources& operator=(const Resources&) = delete;
 
-    // The repository's Content folder.
+    // The content folders of the source tree, in search order, as the build lists them (a project's
+    // main content first, then the content of the layers it is built on).
+    static std::vector<std::filesystem::path> SourceTreeContentRoots();
+    // The first of them.
     static std::filesystem::path DefaultContentRoot();
-    // Adds the resources to `scene` as a service that finishes loads and unloads once a frame.
-    static Resources& Install(Scene& scene, std::filesystem::path contentRoot = DefaultContentRoot());
+    // Adds the resources to `scene` as a service that finishes loads and unloads once a frame; it reads
+    // from `contentRoots` in order (the source tree's when none are given).
+    static Resources& Install(Scene& scene, std::vector<std::filesystem::path> contentRoots = {});
+    static Resources& Install(Scene& scene, std::filesystem::path contentRoot);
     // The scene's resources; throws std::logic_error when none were installed.
     static Resources& Of(const Scene& scene);
 
     const std::filesystem::path& contentRoot() const { return contentRoot_; }
     // Later loads read from `root`; assets already cached stay until unloaded.
     void SetContentRoot(std::filesystem::path root) { contentRoot_ = std::move(root); }
-    // A further root searched after the content root, for content made at build time (the game's
-    // synthesised sounds). Roots added first are searched first.
+    // A further root searched after the content root: a shared layer's content, or content made at
+    // build time (the game's synthesised sounds). Roots added first are searched first.
     void AddContentRoot(std::filesystem::path root) { extraRoots_.push_back(std::move(root)); }
+    // Every root, in search order.
+    std::vector<std::filesystem::path> contentRoots() const;
 
     ComponentRegistry& components() { return components_; }
     const ComponentRegistry& components() const { return components_; }

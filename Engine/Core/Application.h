@@ -34,6 +34,12 @@ public:
     const std::string& systemLanguage() const { return systemLanguage_; }
     void SetSystemLanguage(std::string language) { systemLanguage_ = std::move(language); }
 
+    // Who the application is, as its executable names it.
+    const std::string& productName() const { return productName_; }
+    void SetProductName(std::string name) { productName_ = std::move(name); }
+    const std::string& companyName() const { return companyName_; }
+    void SetCompanyName(std::string name) { companyName_ = std::move(name); }
+
     const std::string& version() const { return version_; }
     void SetVersion(std::string version) { version_ = std::move(version); }
 
@@ -56,6 +62,8 @@ private:
     std::filesystem::path streamingAssetsPath_;
     std::function<NetworkReachability()> reachabilityProbe_;
     std::string systemLanguage_ = "English";
+    std::string productName_;
+    std::string companyName_;
     std::string version_ = "1.0";
     bool quitRequested_ = false;
     std::vector<std::function<void()>> lowMemoryListeners_;

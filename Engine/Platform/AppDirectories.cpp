@@ -5,40 +5,40 @@
 namespace Engine {
 namespace {
 
-constexpr const char* kAppFolder = "tarnwick";
-
-std::filesystem::path DefaultDataPath(const EnvironmentLookup& environment) {
+std::filesystem::path DefaultDataPath(const EnvironmentLookup& environment, const std::string& folder) {
     if (const auto xdg = environment("XDG_DATA_HOME"); xdg && !xdg->empty()) {
-        return std::filesystem::path(*xdg) / kAppFolder;
+        return std::filesystem::path(*xdg) / folder;
     }
     if (const auto home = environment("HOME"); home && !home->empty()) {
-        return std::filesystem::path(*home) / ".local" / "share" / kAppFolder;
+        return std::filesystem::path(*home) / ".local" / "share" / folder;
     }
-    return std::filesystem::path("tarnwick-data");
+    return std::filesystem::path(folder + "-data");
 }
 
-std::filesystem::path DefaultStreamingAssetsPath(const std::filesystem::path& executableDirectory) {
+std::filesystem::path DefaultStreamingAssetsPath(const std::filesystem::path& executableDirectory,
+                                                 const AppIdentity& identity) {
     if (!executableDirectory.empty()) {
-        const auto installed = executableDirectory / ".." / "share" / kAppFolder / "Content";
+        const auto installed = executableDirectory / ".." / "share" / identity.folder / "Content";
         std::error_code error;
         if (std::filesystem::is_directory(installed, error)) {
             return std::filesystem::weakly_canonical(installed, error);
         }
     }
-    return std::filesystem::path(TARNWICK_CONTENT_DIR);
+    return identity.contentRoots.empty() ? std::filesystem::path() : identity.contentRoots.front();
 }
 
 } // namespace
 
 AppDirectories ResolveAppDirectories(const AppDirectoryOverrides& overrides,
                                      const EnvironmentLookup& environment,
-                                     const std::filesystem::path& executableDirectory) {
+                                     const std::filesystem::path& executableDirectory,
+                                     const AppIdentity& identity) {
     AppDirectories directories;
-    directories.dataPath = overrides.dataPath.value_or(DefaultDataPath(environment));
+    directories.dataPath = overrides.dataPath.value_or(DefaultDataPath(environment, identity.folder));
     directories.persistentDataPath =
         overrides.persistentDataPath.value_or(directories.dataPath / "persistent");
     directories.streamingAssetsPath =
-        overrides.streamingAssetsPath.value_or(DefaultStreamingAssetsPath(executableDirectory));
+        overrides.streamingAssetsPath.value_or(DefaultStreamingAssetsPath(executableDirectory, identity));
     return directories;
 }
 

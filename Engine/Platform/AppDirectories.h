@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/Core/Application.h"
+#include "Engine/Platform/AppIdentity.h"
 #include "Engine/Platform/SystemLanguage.h"
 
 #include <filesystem>
@@ -22,15 +23,16 @@ struct AppDirectoryOverrides {
     std::optional<std::filesystem::path> streamingAssetsPath;
 };
 
-// Where things go when not overridden:
-// - data: $XDG_DATA_HOME/tarnwick, else ~/.local/share/tarnwick, else ./tarnwick-data;
+// Where things go when not overridden, for the application's folder name <folder>:
+// - data: $XDG_DATA_HOME/<folder>, else ~/.local/share/<folder>, else ./<folder>-data;
 // - persistent: <data>/persistent;
-// - streaming assets: an installed <executable dir>/../share/tarnwick/Content when it exists, else the
-//   source tree's Content/.
+// - streaming assets: an installed <executable dir>/../share/<folder>/Content when it exists, else the
+//   identity's first source-tree content root.
 // Nothing is created here.
 AppDirectories ResolveAppDirectories(const AppDirectoryOverrides& overrides,
                                      const EnvironmentLookup& environment,
-                                     const std::filesystem::path& executableDirectory);
+                                     const std::filesystem::path& executableDirectory,
+                                     const AppIdentity& identity);
 
 // The directory of the running executable (from /proc/self/exe); empty when unknown.
 std::filesystem::path ExecutableDirectory();

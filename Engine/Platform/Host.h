@@ -18,7 +18,7 @@ enum class GraphicsApi {
 };
 
 struct HostConfig {
-    std::string title = "Tarnwick";
+    std::string title;
     DeviceProfile device;
     // Window size in desktop pixels; none scales the device's screen to fit the desktop.
     std::optional<PixelSize> windowSize;

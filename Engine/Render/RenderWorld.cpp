@@ -77,6 +77,17 @@ std::shared_ptr<Mesh> RenderWorld::BuiltinMesh(PrimitiveType type) {
     return mesh;
 }
 
+std::filesystem::path RenderWorld::ContentFile(const std::string& relative) const {
+    for (const std::filesystem::path& root : contentRoots_) {
+        std::error_code error;
+        if (std::filesystem::exists(root / relative, error)) {
+            return root / relative;
+        }
+    }
+    // Not found anywhere: the loader's error names the path under the main root.
+    return contentRoots_.empty() ? std::filesystem::path(relative) : contentRoots_.front() / relative;
+}
+
 std::shared_ptr<Mesh> RenderWorld::LoadMesh(const std::string& name) {
     if (const auto type = ParsePrimitiveType(name)) {
         return BuiltinMesh(*type);
@@ -88,7 +99,7 @@ std::shared_ptr<Mesh> RenderWorld::LoadMesh(const std::string& name) {
         lastError_ = "unknown mesh \"" + name + "\"";
         return nullptr;
     }
-    std::optional<Mesh> mesh = LoadGltfMesh(contentRoot_ / name, &lastError_);
+    std::optional<Mesh> mesh = LoadGltfMesh(ContentFile(name), &lastError_);
     if (!mesh) {
         return nullptr;
     }
@@ -101,7 +112,7 @@ std::shared_ptr<Texture2D> RenderWorld::LoadTexture(const std::string& path) {
     if (const auto found = textures_.find(path); found != textures_.end()) {
         return found->second;
     }
-    std::shared_ptr<Texture2D> texture = LoadTexture2D(contentRoot_ / path, &lastError_);
+    std::shared_ptr<Texture2D> texture = LoadTexture2D(ContentFile(path), &lastError_);
     // A failed path is remembered too, so a missing file is not read again every frame.
     textures_.emplace(path, texture);
     return texture;

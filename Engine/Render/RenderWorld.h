@@ -57,8 +57,10 @@ public:
     void SetAmbientLight(Color color) { ambientLight_ = color; }
 
     // Where texture and model paths of content are found.
-    const std::filesystem::path& contentRoot() const { return contentRoot_; }
-    void SetContentRoot(std::filesystem::path root) { contentRoot_ = std::move(root); }
+    // Meshes and textures are read from the first of these roots that has the file.
+    const std::vector<std::filesystem::path>& contentRoots() const { return contentRoots_; }
+    void SetContentRoot(std::filesystem::path root) { contentRoots_ = {std::move(root)}; }
+    void SetContentRoots(std::vector<std::filesystem::path> roots) { contentRoots_ = std::move(roots); }
 
     // A built-in mesh shared by every filter that names it.
     std::shared_ptr<Mesh> BuiltinMesh(PrimitiveType type);
@@ -84,7 +86,9 @@ private:
     glm::ivec2 outputSize_{1080, 2400};
     std::function<glm::ivec2()> outputSizeSource_;
     Color ambientLight_{0.35f, 0.38f, 0.45f, 1.0f};
-    std::filesystem::path contentRoot_;
+    std::vector<std::filesystem::path> contentRoots_;
+
+    std::filesystem::path ContentFile(const std::string& relative) const;
     std::map<PrimitiveType, std::shared_ptr<Mesh>> builtinMeshes_;
     std::map<std::string, std::shared_ptr<Mesh>> loadedMeshes_;
     std::map<std::string, std::shared_ptr<Texture2D>> textures_;

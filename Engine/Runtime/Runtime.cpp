@@ -41,8 +41,20 @@ DeviceProfile DeviceFrom(const RuntimeOptions& options) {
     return *parsed;
 }
 
+// `relative` under the first root that has it; `relative` under the first root when none has.
+std::filesystem::path FirstExisting(const std::vector<std::filesystem::path>& roots, const char* relative) {
+    for (const std::filesystem::path& root : roots) {
+        std::error_code error;
+        if (std::filesystem::exists(root / relative, error)) {
+            return root / relative;
+        }
+    }
+    return roots.front() / relative;
+}
+
 HostConfig HostConfigFrom(const RuntimeOptions& options) {
     HostConfig config;
+    config.title = options.app.productName;
     config.device = DeviceFrom(options);
     config.fixedDeltaTime = options.deltaTime;
     if (options.window) {
@@ -76,10 +88,14 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     if (options_.deltaTime <= 0.0) {
         throw std::invalid_argument("the frame time must be positive");
     }
+    if (options_.app.contentRoots.empty()) {
+        options_.app.contentRoots = Resources::SourceTreeContentRoots();
+    }
     AppDirectoryOverrides overrides;
     overrides.dataPath = options_.dataDirectory;
     overrides.streamingAssetsPath = options_.contentDirectory;
-    directories_ = ResolveAppDirectories(overrides, ProcessEnvironment(), ExecutableDirectory());
+    directories_ =
+        ResolveAppDirectories(overrides, ProcessEnvironment(), ExecutableDirectory(), options_.app);
     if (!CreateWritableDirectories(directories_)) {
         throw std::runtime_error("cannot create the data directory " + directories_.dataPath.string());
     }
@@ -98,11 +114,11 @@ Runtime::~Runtime() {
 void Runtime::InstallLog() {
     std::vector<spdlog::sink_ptr> sinks;
     sinks.push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>(
-        (directories_.dataPath / "tarnwick.log").string()));
+        (directories_.dataPath / (options_.app.folder + ".log")).string()));
     if (options_.logToConsole) {
         sinks.push_back(std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
     }
-    auto logger = std::make_shared<spdlog::logger>("tarnwick", sinks.begin(), sinks.end());
+    auto logger = std::make_shared<spdlog::logger>(options_.app.folder, sinks.begin(), sinks.end());
     logger->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
     logger->flush_on(spdlog::level::warn);
     scene_ = std::make_unique<Scene>(std::move(logger));
@@ -114,6 +130,8 @@ void Runtime::InstallServices() {
         scene.random().InitState(*options_.seed);
     }
     Application& application = scene.application();
+    application.SetProductName(options_.app.productName);
+    application.SetCompanyName(options_.app.companyName);
     ApplyAppDirectories(directories_, application);
     const auto language = options_.language ? ParseLanguageOverride(*options_.language) : std::nullopt;
     if (options_.language && !language) {
@@ -135,7 +153,11 @@ void Runtime::InstallServices() {
     preferences_ = &scene.AddService(
         std::make_unique<PreferenceStore>(directories_.dataPath, StorageLogTo(scene.log())));
 
-    Resources& resources = Resources::Install(scene, directories_.streamingAssetsPath);
+    // The main root, then the layers' content the app was built on.
+    std::vector<std::filesystem::path> contentRoots{directories_.streamingAssetsPath};
+    contentRoots.insert(contentRoots.end(), options_.app.contentRoots.begin() + 1,
+                        options_.app.contentRoots.end());
+    Resources& resources = Resources::Install(scene, contentRoots);
     resources.SetLog(&scene.log());
 #ifdef TARNWICK_GENERATED_CONTENT_DIR
     resources.AddContentRoot(TARNWICK_GENERATED_CONTENT_DIR);
@@ -148,9 +170,9 @@ void Runtime::InstallServices() {
     RenderWorld::Of(scene).SetOutputSizeSource(
         [screen = screen_] { return glm::ivec2(screen->width(), screen->height()); });
     RegisterRenderAssets(resources);
-    RenderWorld::Of(scene).SetContentRoot(directories_.streamingAssetsPath);
+    RenderWorld::Of(scene).SetContentRoots(resources.contentRoots());
     // The middle of the shipped pipeline settings until the game picks its own.
-    const auto pipelineAsset = directories_.streamingAssetsPath / "Render" / "Medium.json";
+    const auto pipelineAsset = FirstExisting(contentRoots, "Render/Medium.json");
     scene.AddService(std::filesystem::exists(pipelineAsset)
                          ? std::make_unique<RenderPipeline>(LoadRenderPipelineAsset(pipelineAsset))
                          : std::make_unique<RenderPipeline>());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Engine/Platform/AppIdentity.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -9,6 +11,8 @@ namespace Engine {
 
 // How a run of the engine is set up; the executable fills it from its command line.
 struct RuntimeOptions {
+    // Who runs: its name, folder and source-tree content. No content roots: the source tree's.
+    AppIdentity app;
     // No window and no audio device; frames run back to back with a fixed frame time.
     bool headless = false;
     // The fixed frame time of a headless run, seconds.
@@ -17,7 +21,7 @@ struct RuntimeOptions {
     std::optional<std::int64_t> frames;
     // Preferences, logs and other data go here; none uses the user's XDG data directory.
     std::optional<std::filesystem::path> dataDirectory;
-    // The content root; none uses the installed or source-tree Content/.
+    // The main content root; none uses the installed copy's content or the app's first content root.
     std::optional<std::filesystem::path> contentDirectory;
     // "WxH@DPI" of the phone screen shown, and "WxH" of the desktop window.
     std::optional<std::string> device;

@@ -3,8 +3,8 @@
 #include "Engine/Audio/AudioOutput.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/UI/Button.h"
-#include "HyperCasual/Attribution/AdjustWrapper.h"
 #include "HyperCasual/Analytics/Analytics.h"
+#include "HyperCasual/Attribution/AdjustWrapper.h"
 
 #include <algorithm>
 #include <cctype>

@@ -4,9 +4,9 @@
 #include "HyperCasual/Ads/AdService.h"
 #include "HyperCasual/Analytics/Analytics.h"
 #include "HyperCasual/Connection/NoConnectionWindow.h"
+#include "HyperCasual/Review/StoreReview.h"
 #include "HyperCasual/Save/SaveDataStore.h"
 #include "HyperCasual/Sound/SoundManager.h"
-#include "HyperCasual/Review/StoreReview.h"
 
 #include <fmt/format.h>
 

@@ -1,10 +1,10 @@
 #include "HyperCasual/Analytics/Analytics.h"
 
 #include "Engine/Core/Log.h"
-#include "HyperCasual/Attribution/AdjustWrapper.h"
-#include "HyperCasual/Text/DecimalText.h"
 #include "HyperCasual/Analytics/IFirebaseWrapper.h"
 #include "HyperCasual/Analytics/StoreItem.h"
+#include "HyperCasual/Attribution/AdjustWrapper.h"
+#include "HyperCasual/Text/DecimalText.h"
 #include "HyperCasual/Text/Utf16Text.h"
 
 #include <fmt/format.h>

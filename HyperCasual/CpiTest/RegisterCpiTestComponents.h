@@ -6,7 +6,8 @@ class ComponentRegistry;
 
 namespace Velkor::HyperCasual {
 
-// Lets content name the CPI test kit, its launcher and the attribution wrapper it holds. Registering twice changes nothing.
+// Lets content name the CPI test kit, its launcher and the attribution wrapper it holds. Registering twice
+// changes nothing.
 void RegisterCpiTestComponents(Engine::ComponentRegistry& components);
 
 } // namespace Velkor::HyperCasual

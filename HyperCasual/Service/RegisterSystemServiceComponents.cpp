@@ -1,15 +1,15 @@
 #include "HyperCasual/Service/RegisterSystemServiceComponents.h"
 
 #include "Engine/Assets/Resources.h"
-#include "HyperCasual/Attribution/AdjustWrapper.h"
 #include "HyperCasual/Ads/AdService.h"
+#include "HyperCasual/Ads/RegisterAdComponents.h"
+#include "HyperCasual/Attribution/AdjustWrapper.h"
 #include "HyperCasual/Debug/DebugMenu.h"
 #include "HyperCasual/Debug/FpsView.h"
 #include "HyperCasual/Debug/HiddenCommand.h"
-#include "HyperCasual/Ads/RegisterAdComponents.h"
 #include "HyperCasual/Resolution/UrpAssets.h"
-#include "HyperCasual/Sound/SoundManager.h"
 #include "HyperCasual/Service/SystemService.h"
+#include "HyperCasual/Sound/SoundManager.h"
 
 namespace Velkor::HyperCasual {
 

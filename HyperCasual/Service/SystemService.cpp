@@ -8,19 +8,19 @@
 #include "Engine/Platform/Screen.h"
 #include "Engine/Storage/PreferenceStore.h"
 #include "HyperCasual/AdKeys/AdKeys.h"
-#include "HyperCasual/Attribution/AdjustWrapper.h"
 #include "HyperCasual/Ads/AdService.h"
 #include "HyperCasual/Analytics/Analytics.h"
+#include "HyperCasual/Analytics/FirebaseWrapper.h"
+#include "HyperCasual/Analytics/LogReporter.h"
+#include "HyperCasual/Attribution/AdjustWrapper.h"
+#include "HyperCasual/Connection/NoConnectionWindow.h"
 #include "HyperCasual/Debug/DebugMenu.h"
 #include "HyperCasual/Debug/FpsView.h"
 #include "HyperCasual/Debug/HiddenCommand.h"
-#include "HyperCasual/Analytics/FirebaseWrapper.h"
-#include "HyperCasual/Service/InstallTimestamp.h"
-#include "HyperCasual/Analytics/LogReporter.h"
-#include "HyperCasual/Connection/NoConnectionWindow.h"
 #include "HyperCasual/Resolution/AdaptiveResolution.h"
-#include "HyperCasual/Sound/SoundManager.h"
 #include "HyperCasual/Review/StoreReview.h"
+#include "HyperCasual/Service/InstallTimestamp.h"
+#include "HyperCasual/Sound/SoundManager.h"
 #include "HyperCasual/Vibration/SwitchedVibrator.h"
 #include "HyperCasual/Vibration/Vibrator.h"
 
@@ -63,7 +63,8 @@ std::int32_t SystemService::TargetFrameRateFor(std::uint32_t numerator, std::uin
     return static_cast<std::int32_t>(rate + 0.5);
 }
 
-void SystemService::ManualStart(Engine::Ref<AdjustWrapper> adjustWrapper, std::vector<AbTestEntryPtr> abTestEntries,
+void SystemService::ManualStart(Engine::Ref<AdjustWrapper> adjustWrapper,
+                                std::vector<AbTestEntryPtr> abTestEntries,
                                 std::function<void()> onTestGroupAssign) {
     if (started_) {
         scene().log().Error("SystemService.ManualStart: already started; the call is ignored");

@@ -10,14 +10,14 @@
 #include "HyperCasual/AbTests/AbTestEntry.h"
 #include "HyperCasual/AbTests/AbTestValueList.h"
 #include "HyperCasual/Ads/AdService.h"
+#include "HyperCasual/Ads/InterstitialPacing.h"
 #include "HyperCasual/Debug/DebugMenuSource.h"
 #include "HyperCasual/Debug/HiddenCommand.h"
-#include "HyperCasual/Vibration/IVibrator.h"
-#include "HyperCasual/Ads/InterstitialPacing.h"
 #include "HyperCasual/Resolution/ResolutionSettings.h"
 #include "HyperCasual/Save/SaveData.h"
 #include "HyperCasual/Save/SaveDataStore.h"
 #include "HyperCasual/Sound/SoundManager.h"
+#include "HyperCasual/Vibration/IVibrator.h"
 
 #include <cstdint>
 #include <functional>
@@ -45,10 +45,10 @@ struct StoreItem;
 
 // The one scene component of the casual-game layer that the game talks to. The scene driver calls
 // ManualStart once; from then on the service owns the save record and reports level events, runs the
-// analytics queue around the attribution wrapper (the CPI kit's, in a game that has one) and later the app-analytics wrapper,
-// starts the ad service and paces interstitials, adapts the rendering resolution, draws the A/B
-// groups once per install, listens to the log and the low-memory notice, drives the sound manager,
-// and offers vibration behind the stored switch. Its own per-frame step runs only after ManualStart.
+// analytics queue around the attribution wrapper (the CPI kit's, in a game that has one) and later the
+// app-analytics wrapper, starts the ad service and paces interstitials, adapts the rendering resolution,
+// draws the A/B groups once per install, listens to the log and the low-memory notice, drives the sound
+// manager, and offers vibration behind the stored switch. Its own per-frame step runs only after ManualStart.
 //
 // The level operations, the group view and the interstitial offer are virtual so that the game's
 // tests can watch the driver's calls. Main thread only.
@@ -93,11 +93,12 @@ public:
 
     // --- start-up ---
     // Once, before anything else: takes the (started) attribution wrapper (none: one of its own that
-    // reports nothing, and an error in the log), creates the analytics queue, fixes the frame rate, reads the screen, loads or creates the save record (a first open
-    // sends "qv_first_open"), applies the stored resolution, draws the A/B groups on a first start (then
-    // runs `onTestGroupAssign`), hooks the log and low-memory notices, starts the sound manager and
-    // launches CoStart.
-    virtual void ManualStart(Engine::Ref<AdjustWrapper> adjustWrapper, std::vector<AbTestEntryPtr> abTestEntries,
+    // reports nothing, and an error in the log), creates the analytics queue, fixes the frame rate, reads the
+    // screen, loads or creates the save record (a first open sends "qv_first_open"), applies the stored
+    // resolution, draws the A/B groups on a first start (then runs `onTestGroupAssign`), hooks the log and
+    // low-memory notices, starts the sound manager and launches CoStart.
+    virtual void ManualStart(Engine::Ref<AdjustWrapper> adjustWrapper,
+                             std::vector<AbTestEntryPtr> abTestEntries,
                              std::function<void()> onTestGroupAssign);
     // Creates the no-connection window on the overlay canvas (the game does not).
     void InitNoConnectionWindow(std::int32_t torrelanceSeconds);

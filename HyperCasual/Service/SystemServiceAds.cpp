@@ -3,8 +3,8 @@
 #include "Engine/Core/Scene.h"
 #include "HyperCasual/Ads/AdService.h"
 #include "HyperCasual/Connection/NoConnectionWindow.h"
-#include "HyperCasual/Sound/SoundManager.h"
 #include "HyperCasual/Service/SystemService.h"
+#include "HyperCasual/Sound/SoundManager.h"
 
 namespace Velkor::HyperCasual {
 

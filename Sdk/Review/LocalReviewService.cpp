@@ -107,7 +107,8 @@ ReviewOperation LocalReviewService::Launch(const ReviewInfo& info) {
     }
     dialogLaunch_ = std::make_shared<ReviewOperation::State>();
     dialog_ = std::make_unique<RatingDialogView>(
-        scene_, settings_.appName, [this](std::optional<std::int32_t> stars) { OnDialogClosed(stars); });
+        scene_, settings_.appName.value_or(scene_.application().productName()),
+        [this](std::optional<std::int32_t> stars) { OnDialogClosed(stars); });
     return ReviewOperation(dialogLaunch_);
 }
 
@@ -151,7 +152,8 @@ void LocalReviewService::OnDialogClosed(std::optional<std::int32_t> stars) {
             parameters.push_back({"stars", std::int64_t{*stars}});
         }
         store_->Append({std::chrono::system_clock::now(), "review", stars ? "rating" : "dismissed",
-                        settings_.appName, std::move(parameters)});
+                        settings_.appName.value_or(scene_.application().productName()),
+                        std::move(parameters)});
     }
     // The view's button is still running this callback: the view itself only deactivates and defers
     // the destruction of its objects, so dropping it here is safe.

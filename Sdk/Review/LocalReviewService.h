@@ -40,7 +40,8 @@ struct LocalReviewSettings {
     double requestDuration = 0.3;
     double failedLaunchDuration = 0.2;
     std::optional<LocalReviewFailure> failure;
-    std::string appName = "Tarnwick";
+    // The name the dialog asks about; none is the application's product name.
+    std::optional<std::string> appName;
 };
 
 // The in-app review service on the desktop. A request finishes after a short time with a review info

@@ -10,14 +10,14 @@
 #include "Engine/Storage/PreferenceStore.h"
 #include "Engine/UI/Button.h"
 #include "Engine/UI/Image.h"
-#include "HyperCasual/CpiTest/CpiTestKit.h"
-#include "HyperCasual/Touch/FullScreenInputHandler.h"
-#include "HyperCasual/Ui/LevelComplete.h"
-#include "HyperCasual/Service/SystemService.h"
 #include "Game/Level.h"
 #include "Game/Main.h"
 #include "Game/Player.h"
 #include "Game/RegisterGameComponents.h"
+#include "HyperCasual/CpiTest/CpiTestKit.h"
+#include "HyperCasual/Service/SystemService.h"
+#include "HyperCasual/Touch/FullScreenInputHandler.h"
+#include "HyperCasual/Ui/LevelComplete.h"
 
 #include <filesystem>
 #include <optional>

@@ -1,9 +1,9 @@
 // Queueing and forwarding analytics events: the casual-game layer's queue, the app-analytics wrapper
 // and the local SDK's event store, against a wrapper that only counts (the queue's own cost).
 #include "Engine/Core/Scene.h"
-#include "HyperCasual/Attribution/AdjustWrapper.h"
 #include "HyperCasual/Analytics/Analytics.h"
 #include "HyperCasual/Analytics/FirebaseWrapper.h"
+#include "HyperCasual/Attribution/AdjustWrapper.h"
 #include "Sdk/Analytics/LocalAppAnalytics.h"
 #include "Sdk/Common/EventStore.h"
 #include "Sdk/Common/MainThreadQueue.h"

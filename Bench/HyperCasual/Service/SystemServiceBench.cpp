@@ -6,8 +6,8 @@
 #include "Engine/Storage/PreferenceStore.h"
 #include "HyperCasual/Attribution/AdjustWrapper.h"
 #include "HyperCasual/CpiTest/CpiTestKit.h"
-#include "HyperCasual/Service/RegisterSystemServiceComponents.h"
 #include "HyperCasual/Resolution/UrpAssets.h"
+#include "HyperCasual/Service/RegisterSystemServiceComponents.h"
 #include "HyperCasual/Service/SystemService.h"
 #include "Sdk/Local/LocalSdks.h"
 

@@ -7,6 +7,10 @@
 namespace Engine {
 namespace {
 
+const AppIdentity app{.productName = "Tarnwick",
+                      .folder = "tarnwick",
+                      .contentRoots = {std::filesystem::path(TARNWICK_SOURCE_DIR) / "Content"}};
+
 EnvironmentLookup FakeEnvironment(std::map<std::string, std::string, std::less<>> variables) {
     return [variables = std::move(variables)](std::string_view name) -> std::optional<std::string> {
         const auto found = variables.find(name);
@@ -18,11 +22,11 @@ EnvironmentLookup FakeEnvironment(std::map<std::string, std::string, std::less<>
 }
 
 TEST(AppDirectories, DataFollowsXdgThenHome) {
-    auto dirs =
-        ResolveAppDirectories({}, FakeEnvironment({{"XDG_DATA_HOME", "/x/data"}, {"HOME", "/home/u"}}), {});
+    auto dirs = ResolveAppDirectories(
+        {}, FakeEnvironment({{"XDG_DATA_HOME", "/x/data"}, {"HOME", "/home/u"}}), {}, app);
     EXPECT_EQ(dirs.dataPath, "/x/data/tarnwick");
     EXPECT_EQ(dirs.persistentDataPath, "/x/data/tarnwick/persistent");
-    dirs = ResolveAppDirectories({}, FakeEnvironment({{"XDG_DATA_HOME", ""}, {"HOME", "/home/u"}}), {});
+    dirs = ResolveAppDirectories({}, FakeEnvironment({{"XDG_DATA_HOME", ""}, {"HOME", "/home/u"}}), {}, app);
     EXPECT_EQ(dirs.dataPath, "/home/u/.local/share/tarnwick");
 }
 
@@ -30,12 +34,13 @@ TEST(AppDirectories, OverridesWin) {
     AppDirectoryOverrides overrides;
     overrides.dataPath = "/tmp/run";
     overrides.streamingAssetsPath = "/opt/content";
-    auto dirs = ResolveAppDirectories(overrides, FakeEnvironment({{"XDG_DATA_HOME", "/x"}}), {});
+    auto dirs = ResolveAppDirectories(overrides, FakeEnvironment({{"XDG_DATA_HOME", "/x"}}), {}, app);
     EXPECT_EQ(dirs.dataPath, "/tmp/run");
     EXPECT_EQ(dirs.persistentDataPath, "/tmp/run/persistent");
     EXPECT_EQ(dirs.streamingAssetsPath, "/opt/content");
     overrides.persistentDataPath = "/tmp/saves";
-    EXPECT_EQ(ResolveAppDirectories(overrides, FakeEnvironment({}), {}).persistentDataPath, "/tmp/saves");
+    EXPECT_EQ(ResolveAppDirectories(overrides, FakeEnvironment({}), {}, app).persistentDataPath,
+              "/tmp/saves");
 }
 
 TEST(AppDirectories, StreamingAssetsPreferAnInstalledCopyOverTheSourceTree) {
@@ -43,10 +48,10 @@ TEST(AppDirectories, StreamingAssetsPreferAnInstalledCopyOverTheSourceTree) {
     std::filesystem::remove_all(root);
     const auto bin = root / "bin";
     std::filesystem::create_directories(bin);
-    EXPECT_EQ(ResolveAppDirectories({}, FakeEnvironment({}), bin).streamingAssetsPath,
+    EXPECT_EQ(ResolveAppDirectories({}, FakeEnvironment({}), bin, app).streamingAssetsPath,
               std::filesystem::path(TARNWICK_SOURCE_DIR) / "Content");
     std::filesystem::create_directories(root / "share" / "tarnwick" / "Content");
-    EXPECT_EQ(ResolveAppDirectories({}, FakeEnvironment({}), bin).streamingAssetsPath,
+    EXPECT_EQ(ResolveAppDirectories({}, FakeEnvironment({}), bin, app).streamingAssetsPath,
               root / "share" / "tarnwick" / "Content");
     std::filesystem::remove_all(root);
 }
@@ -56,7 +61,7 @@ TEST(AppDirectories, CreatesTheWritableDirectoriesAndHandsThemToTheApplication) 
     std::filesystem::remove_all(root);
     AppDirectoryOverrides overrides;
     overrides.dataPath = root / "data";
-    const auto dirs = ResolveAppDirectories(overrides, FakeEnvironment({}), {});
+    const auto dirs = ResolveAppDirectories(overrides, FakeEnvironment({}), {}, app);
     ASSERT_TRUE(CreateWritableDirectories(dirs));
     EXPECT_TRUE(std::filesystem::is_directory(dirs.persistentDataPath));
     Application application;

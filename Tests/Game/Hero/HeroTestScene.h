@@ -5,10 +5,10 @@
 #include "Engine/Render/Components/Camera.h"
 #include "Engine/Render/Components/TrailRenderer.h"
 #include "Engine/Runtime/TestRuntime.h"
-#include "HyperCasual/Touch/FullScreenInputHandler.h"
 #include "Game/Level.h"
 #include "Game/Main.h"
 #include "Game/Player.h"
+#include "HyperCasual/Touch/FullScreenInputHandler.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>

@@ -1,8 +1,8 @@
 // The casual-game layer's reports through the local SDKs into the event store, as a run would make them.
 #include "Engine/Core/Scene.h"
-#include "HyperCasual/Attribution/AdjustWrapper.h"
 #include "HyperCasual/Analytics/Analytics.h"
 #include "HyperCasual/Analytics/FirebaseWrapper.h"
+#include "HyperCasual/Attribution/AdjustWrapper.h"
 #include "Sdk/Analytics/LocalAppAnalytics.h"
 #include "Sdk/Attribution/LocalAttribution.h"
 #include "Sdk/Common/EventStore.h"

@@ -1,7 +1,7 @@
 #include "Engine/Core/Scene.h"
-#include "HyperCasual/Attribution/AdjustWrapper.h"
 #include "HyperCasual/Analytics/Analytics.h"
 #include "HyperCasual/Analytics/StoreItem.h"
+#include "HyperCasual/Attribution/AdjustWrapper.h"
 #include "HyperCasual/Text/Utf16Text.h"
 #include "Tests/HyperCasual/TestSupport/HyperCasualFakes.h"
 

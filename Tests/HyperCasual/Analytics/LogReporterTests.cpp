@@ -1,7 +1,7 @@
 #include "Engine/Core/Application.h"
 #include "Engine/Core/Scene.h"
-#include "HyperCasual/Attribution/AdjustWrapper.h"
 #include "HyperCasual/Analytics/LogReporter.h"
+#include "HyperCasual/Attribution/AdjustWrapper.h"
 #include "Tests/HyperCasual/TestSupport/HyperCasualFakes.h"
 
 #include <gtest/gtest.h>

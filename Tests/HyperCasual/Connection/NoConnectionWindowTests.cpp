@@ -3,8 +3,8 @@
 #include "Engine/UI/UiAssets.h"
 #include "Engine/UI/UiSystem.h"
 #include "Engine/UI/Utf8.h"
-#include "HyperCasual/Connection/NoConnectionWindow.h"
 #include "HyperCasual/Ads/RegisterAdComponents.h"
+#include "HyperCasual/Connection/NoConnectionWindow.h"
 #include "Sdk/Screens/ScreenBuilder.h"
 #include "Tests/HyperCasual/Ads/AdTestScene.h"
 

@@ -3,8 +3,8 @@
 #include "Engine/Input/EventSystem.h"
 #include "HyperCasual/Debug/DebugMenu.h"
 #include "HyperCasual/Debug/FpsView.h"
-#include "HyperCasual/Service/InstallTimestamp.h"
 #include "HyperCasual/Resolution/AdaptiveResolution.h"
+#include "HyperCasual/Service/InstallTimestamp.h"
 #include "Tests/HyperCasual/Service/SystemServiceRig.h"
 
 #include <chrono>

@@ -1,5 +1,6 @@
-// The system service's start-up, its per-frame step, the attribution event, vibration and the debug
-// tools' hooks. Level events, ad pacing and the resolution have files of their own beside this one.
+// The system service's start-up, its per-frame step and the attribution event. The operations it
+// offers the game (level events, ads, resolution, save record, vibration, debug tools) are in
+// SystemServiceOperations.cpp.
 #include "HyperCasual/Service/SystemService.h"
 
 #include "Engine/Assets/Resources.h"
@@ -81,6 +82,7 @@ void SystemService::ManualStart(Engine::Ref<AdjustWrapper> adjustWrapper,
         scene.log().Error("SystemService.ManualStart: the CPI test kit has no attribution wrapper");
     }
     analytics_ = std::make_unique<Analytics>(*adjust_, scene.log());
+    levelEvents_.Attach(*analytics_);
 
     FixFrameRate();
     if (auto* screen = scene.FindService<Engine::Screen>()) {
@@ -239,13 +241,10 @@ void SystemService::StepPlayTime(float dt) {
     const bool adPlaying = AdPlaying();
     if (!adPlaying) {
         saveData().totalPlayTime += dt;
-        if (resolution_) {
-            resolution_->OnPlayFrame(levelTime, levelFrames, dt);
-        }
-        levelTime += dt;
-        ++levelFrames;
+        resolution_.OnPlayFrame(levelEvents_.LevelTime(), levelEvents_.LevelFrames(), dt);
+        levelEvents_.OnPlayFrame(dt);
     }
-    pacing_.ManualUpdate(dt, adPlaying);
+    ads_.ManualUpdate(dt, adPlaying);
 }
 
 void SystemService::UpdateOverlay(float dt) {
@@ -298,172 +297,6 @@ void SystemService::OnDestroy() {
     logReporter_.reset();
     analytics_.reset();
     firebase_.reset();
-}
-
-// --- A/B groups and the save record ---
-
-AbTestValueList SystemService::GetAbTestValueList() const {
-    return saveDataStore_ ? saveDataStore_->GetAbTestValueList() : AbTestValueList(&noGroups_);
-}
-
-bool SystemService::Save() {
-    return saveDataStore_ && saveDataStore_->Save();
-}
-
-void SystemService::ResetSaveData() {
-    if (!saveDataStore_) {
-        scene().log().Error("No AB TestEntries Set. ResetSaveData() is ignored.");
-        return;
-    }
-    saveDataStore_->ResetSaveData();
-}
-
-void SystemService::DeleteSaveData() {
-    if (saveDataStore_) {
-        saveDataStore_->DeleteSaveData();
-    }
-}
-
-// --- vibration ---
-
-bool SystemService::HasVibrator() const {
-    return vibrator_ && vibrator_->HasVibrator();
-}
-
-bool SystemService::VibrationEnabled() const {
-    return vibrator_ && vibrator_->VibrationEnabled();
-}
-
-void SystemService::SetEnableVibration(bool enabled) {
-    if (vibrator_) {
-        vibrator_->SetEnableVibration(enabled);
-    }
-}
-
-void SystemService::VibrateWeak() {
-    if (vibrator_) {
-        vibrator_->VibrateWeak();
-    }
-}
-
-void SystemService::VibrateStrong() {
-    if (vibrator_) {
-        vibrator_->VibrateStrong();
-    }
-}
-
-// --- forwarding and the debug tools ---
-
-void SystemService::CheckAdjustNewAttStatus() {
-    if (adjust_) {
-        adjust_->CheckNewAttStatus();
-    }
-}
-
-void SystemService::RequestInAppReviewForDebug() {
-    StartRoutine(StoreReview::CoRequestReview(scene()));
-}
-
-void SystemService::InitNoConnectionWindow(std::int32_t torrelanceSeconds) {
-    if (!canvasTransform) {
-        scene().log().Error("SystemService.InitNoConnectionWindow: no canvasTransform to put the window on");
-        return;
-    }
-    try {
-        NoConnectionWindow& window = NoConnectionWindow::Instantiate(*canvasTransform);
-        window.ManualStart(torrelanceSeconds);
-        noConnectionWindow_ = &window;
-    } catch (const std::exception& error) {
-        scene().log().Exception(error.what());
-    }
-}
-
-void SystemService::ShowDebugMenu() {
-    if (!debugMenu_) {
-        Engine::Transform* parent = canvasTransform.get();
-        DebugMenu* menu = nullptr;
-        if (debugMenuPrefab) {
-            menu = scene().Instantiate(*debugMenuPrefab, parent).GetComponent<DebugMenu>();
-        }
-        if (menu == nullptr) {
-            menu = &scene().CreateGameObject("DebugMenu", parent).AddComponent<DebugMenu>();
-        }
-        menu->ManualStart(*this, Engine::Ref<Engine::Behaviour>(this));
-        debugMenu_ = menu;
-    }
-    debugMenu_->Show();
-}
-
-void SystemService::SetEnableFpsView(bool enabled) {
-    if (!enabled) {
-        if (fpsView_) {
-            fpsView_->Hide();
-        }
-        return;
-    }
-    if (!fpsView_) {
-        std::shared_ptr<const Engine::Template> view;
-        if (auto* resources = scene().FindService<Engine::Resources>()) {
-            view = resources->Load<Engine::Template>(FpsView::templatePath);
-        }
-        FpsView* created =
-            view ? scene().Instantiate(*view, canvasTransform.get()).GetComponent<FpsView>() : nullptr;
-        if (created == nullptr) {
-            scene().log().Error(
-                fmt::format("SystemService.SetEnableFpsView: no FPS view at \"{}\"", FpsView::templatePath));
-            return;
-        }
-        fpsView_ = created;
-    }
-    fpsView_->Show();
-}
-
-void SystemService::SetEnableLevelMoveDebug(bool enabled) {
-    if (levelButtonsRoot) {
-        levelButtonsRoot->SetActive(enabled);
-    }
-}
-
-DebugStatus SystemService::CurrentDebugStatus() const {
-    DebugStatus status;
-    status.started = started_;
-    if (!started_) {
-        return status;
-    }
-    status.buildVersion = buildVersion_;
-    status.physicalWidth = physicalWidth_;
-    status.physicalHeight = physicalHeight_;
-    status.physicalDpi = physicalDpi_;
-    status.screenDpi = ScreenDpi();
-    status.msaaSamples = MsaaSamples();
-    status.shadowCascaded = ShadowCascaded();
-    status.highPerformance = HasHighPerformance();
-    status.levelTime = LevelTime();
-    status.totalPlayTime = saveData().totalPlayTime;
-    status.testGroupValues = saveData().testGroupValues;
-    status.lastError = LastError();
-    return status;
-}
-
-void SystemService::MoveToPrevLevelForDebug() {
-    if (OnPrevLevelButton) {
-        OnPrevLevelButton();
-    }
-}
-
-void SystemService::MoveToNextLevelForDebug() {
-    if (OnNextLevelButton) {
-        OnNextLevelButton();
-    }
-}
-
-SoundManager* SystemService::GetSoundManager() const {
-    return soundManager.get();
-}
-
-const std::optional<std::string>& SystemService::LastError() const {
-    static const std::optional<std::string> none;
-    return logReporter_ ? logReporter_->LastError() : none;
 }
 
 } // namespace Velkor::HyperCasual

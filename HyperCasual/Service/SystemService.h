@@ -11,9 +11,12 @@
 #include "HyperCasual/AbTests/AbTestValueList.h"
 #include "HyperCasual/Ads/AdService.h"
 #include "HyperCasual/Ads/InterstitialPacing.h"
+#include "HyperCasual/Ads/ServiceAds.h"
+#include "HyperCasual/Analytics/LevelEvents.h"
 #include "HyperCasual/Debug/DebugMenuSource.h"
 #include "HyperCasual/Debug/HiddenCommand.h"
 #include "HyperCasual/Resolution/ResolutionSettings.h"
+#include "HyperCasual/Resolution/StoredResolution.h"
 #include "HyperCasual/Save/SaveData.h"
 #include "HyperCasual/Save/SaveDataStore.h"
 #include "HyperCasual/Sound/SoundManager.h"
@@ -118,19 +121,23 @@ public:
     void OnPastLevelFail(bool sendEvent);
     void OnPurchase(const StoreItem& item);
 
-    // --- interstitial and rewarded pacing ---
-    bool WillShowInterstitial(float interval, float additionalTime) const;
+    // --- interstitial and rewarded pacing (the ads module's ServiceAds) ---
+    bool WillShowInterstitial(float interval, float additionalTime) const {
+        return ads_.WillShowInterstitial(interval, additionalTime);
+    }
     // Offers an interstitial once `interval` seconds of play have passed since the last one.
-    virtual Engine::Routine CoTryShowInterstitial(float interval, std::optional<std::string> placement);
-    void ResetInterstitialTimer();
-    Engine::Routine CoShowRewarded();
-    void LoadRewarded();
-    bool LastInterstitialShown() const;
-    bool LastRewardedReceived() const;
-    bool InterstitialReady() const;
-    bool RewardedReady() const;
-    bool AdPlaying() const;
-    float InterstitialTimer() const;
+    virtual Engine::Routine CoTryShowInterstitial(float interval, std::optional<std::string> placement) {
+        return ads_.CoTryShowInterstitial(interval, std::move(placement));
+    }
+    void ResetInterstitialTimer() { ads_.ResetInterstitialTimer(); }
+    Engine::Routine CoShowRewarded() { return ads_.CoShowRewarded(); }
+    void LoadRewarded() { ads_.LoadRewarded(); }
+    bool LastInterstitialShown() const { return ads_.LastInterstitialShown(); }
+    bool LastRewardedReceived() const { return ads_.LastRewardedReceived(); }
+    bool InterstitialReady() const { return ads_.InterstitialReady(); }
+    bool RewardedReady() const { return ads_.RewardedReady(); }
+    bool AdPlaying() const { return ads_.AdPlaying(); }
+    float InterstitialTimer() const { return ads_.InterstitialTimer(); }
 
     // --- adaptive resolution ---
     float ScreenDpi() const;
@@ -140,7 +147,7 @@ public:
     void SetShadowDistanceOverride(float value);
     void ClearShadowDistanceOverride();
     // None before ManualStart, or when the stored resolution could not be applied.
-    AdaptiveResolution* resolution() const { return resolution_.get(); }
+    AdaptiveResolution* resolution() const { return resolution_.adaptive(); }
 
     // --- the save record (from ManualStart on) ---
     // Writes the whole record; false when it was not written (blocked after a reset, or the store
@@ -169,9 +176,9 @@ public:
     IVibrator& GetVibrator() { return *this; }
 
     // --- forwarding and debug tools ---
-    void ShowMediationDebugger() override;
-    void ShowCreativeDebugger() override;
-    void HideBanner();
+    void ShowMediationDebugger() override { ads_.ShowMediationDebugger(); }
+    void ShowCreativeDebugger() override { ads_.ShowCreativeDebugger(); }
+    void HideBanner() { ads_.HideBanner(); }
     void CheckAdjustNewAttStatus();
     void RequestInAppReviewForDebug() override;
     void ShowDebugMenu();
@@ -186,8 +193,8 @@ public:
     // --- properties ---
     SoundManager* GetSoundManager() const;
     std::int32_t BuildVersion() const { return buildVersion_; }
-    float LevelTime() const { return levelTime; }
-    std::int32_t LevelFrames() const { return levelFrames; }
+    float LevelTime() const { return levelEvents_.LevelTime(); }
+    std::int32_t LevelFrames() const { return levelEvents_.LevelFrames(); }
     const std::optional<std::string>& LastError() const;
     // Set by the game; run by the debug previous-level and next-level buttons.
     std::function<void()> OnPrevLevelButton;
@@ -221,7 +228,6 @@ private:
     void StepPlayTime(float dt);
     void UpdateOverlay(float dt);
     void SendAttributionOnce();
-    void SendLevelEvent(bool sendEvent, const char* customName);
     AdPacingServices PacingServices();
 
     // The save record and the A/B assignment, from ManualStart on.
@@ -231,8 +237,9 @@ private:
     std::unique_ptr<FirebaseWrapper> firebase_;
     std::unique_ptr<LogReporter> logReporter_;
     std::unique_ptr<SwitchedVibrator> vibrator_;
-    std::unique_ptr<AdaptiveResolution> resolution_;
-    InterstitialPacing pacing_;
+    StoredResolution resolution_;
+    LevelEvents levelEvents_;
+    ServiceAds ads_{[this] { return PacingServices(); }};
     Engine::Ref<AdjustWrapper> adjust_;
     Engine::Ref<DebugMenu> debugMenu_;
     Engine::Ref<FpsView> fpsView_;
@@ -243,8 +250,6 @@ private:
     bool coStartFinished_ = false;
     bool attributionSent_ = false;
     std::int32_t buildVersion_ = 0;
-    float levelTime = 0.0f;
-    std::int32_t levelFrames = 0;
     std::int32_t physicalWidth_ = 0;
     std::int32_t physicalHeight_ = 0;
     float physicalDpi_ = 0.0f;

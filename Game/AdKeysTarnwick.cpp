@@ -17,6 +17,6 @@ void AdKeysTarnwick::Register(Engine::Scene& scene) {
     } catch (const std::exception& error) {
         scene.log().Error(std::string("AdKeysTarnwick: ") + error.what());
     }
-    Velkor::AdKeys::Register(
-        scene, [values] { return std::unique_ptr<Velkor::AdKeys>(new AdKeysTarnwick(values)); });
+    Velkor::HyperCasual::AdKeys::Register(
+        scene, [values] { return std::unique_ptr<Velkor::HyperCasual::AdKeys>(new AdKeysTarnwick(values)); });
 }

@@ -13,7 +13,7 @@ class Scene;
 // Tarnwick's identifiers with the ad-mediation and attribution services. They are the game's accounts,
 // so they come with the game's configuration (the data resource "AdKeysTarnwick") rather than
 // from the code; the game has no purchase and no session-start event, so those tokens stay absent.
-class AdKeysTarnwick final : public Velkor::AdKeys {
+class AdKeysTarnwick final : public Velkor::HyperCasual::AdKeys {
 public:
     static constexpr std::string_view resourcePath = "AdKeysTarnwick";
 

@@ -37,7 +37,7 @@ public:
 
     // Editor-set.
     Engine::Ref<Velkor::HyperCasual::LevelComplete> levelComplete;
-    Engine::Ref<Velkor::FullScreenInputHandler> inputHandler;
+    Engine::Ref<Velkor::HyperCasual::FullScreenInputHandler> inputHandler;
     Engine::Ref<Velkor::HyperCasual::SystemService> systemService;
     Engine::Ref<Velkor::HyperCasual::CpiTestKit> cpiTestKit;
     Engine::Ref<::FollowCamera> FollowCamera;

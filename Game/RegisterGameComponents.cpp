@@ -31,7 +31,7 @@ void RegisterGameComponents(Engine::Resources& resources) {
     components.Register<Level>("Level");
     components.Register<Goal>("Goal");
     // The casual-game layer.
-    components.Register<Velkor::FullScreenInputHandler>("FullScreenInputHandler");
+    components.Register<Velkor::HyperCasual::FullScreenInputHandler>("FullScreenInputHandler");
     components.Register<Velkor::HyperCasual::LevelComplete>("LevelComplete");
     components.Register<Velkor::HyperCasual::SystemService>("SystemService");
     Velkor::HyperCasual::RegisterCpiTestComponents(components);

@@ -36,7 +36,7 @@ namespace {
 class PlayDriver : public Engine::Behaviour {
 public:
     Engine::Ref<Level> level;
-    Engine::Ref<Velkor::FullScreenInputHandler> input;
+    Engine::Ref<Velkor::HyperCasual::FullScreenInputHandler> input;
     Engine::Ref<FollowCamera> camera;
 
     void Update() override {
@@ -85,7 +85,7 @@ public:
         camera->offset = {0.0f, 6.0f, -14.0f};
         camera->velocityMap = {25.0f, 100.0f};
         camera->cameraZMap = {0.0f, -8.0f};
-        input = &scene.CreateGameObject("Touch").AddComponent<Velkor::FullScreenInputHandler>();
+        input = &scene.CreateGameObject("Touch").AddComponent<Velkor::HyperCasual::FullScreenInputHandler>();
 
         Engine::GameObject& holder = scene.CreateGameObject("Main");
         holder.SetActive(false);
@@ -141,7 +141,7 @@ public:
     Main* main = nullptr;
     Level* current = nullptr;
     FollowCamera* camera = nullptr;
-    Velkor::FullScreenInputHandler* input = nullptr;
+    Velkor::HyperCasual::FullScreenInputHandler* input = nullptr;
     PlayDriver* driver = nullptr;
     int frames = 0;
 };

@@ -2,7 +2,7 @@
 
 #include "Engine/Core/Scene.h"
 
-namespace Velkor {
+namespace Velkor::HyperCasual {
 
 namespace {
 // The scene service that knows the game's key class.
@@ -29,4 +29,4 @@ void AdKeys::Register(Engine::Scene& scene, std::function<std::unique_ptr<AdKeys
     scene.AddService(std::make_unique<AdKeysRegistration>(AdKeysRegistration{std::move(factory)}));
 }
 
-} // namespace Velkor
+} // namespace Velkor::HyperCasual

@@ -9,7 +9,7 @@ namespace Engine {
 class Scene;
 }
 
-namespace Velkor {
+namespace Velkor::HyperCasual {
 
 // The identifiers under which a game is known to the ad-mediation and attribution services. Every
 // identifier is absent here; a game supplies its own by deriving one class and registering it.
@@ -41,4 +41,4 @@ public:
     static void Register(Engine::Scene& scene, std::function<std::unique_ptr<AdKeys>()> factory);
 };
 
-} // namespace Velkor
+} // namespace Velkor::HyperCasual

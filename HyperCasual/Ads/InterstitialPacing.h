@@ -8,12 +8,10 @@
 #include <optional>
 #include <string>
 
-namespace Velkor {
+namespace Velkor::HyperCasual {
+
 class NoConnectionWindow;
 class SoundManager;
-} // namespace Velkor
-
-namespace Velkor::HyperCasual {
 
 class AdService;
 class Analytics;

@@ -11,7 +11,7 @@
 #include <numbers>
 #include <stdexcept>
 
-namespace Velkor {
+namespace Velkor::HyperCasual {
 
 NoConnectionWindow& NoConnectionWindow::Instantiate(Engine::Transform& parent) {
     Engine::Scene& scene = parent.gameObject().scene();
@@ -127,4 +127,4 @@ bool NoConnectionWindow::Online() const {
     return scene().application().internetReachability() != Engine::NetworkReachability::NotReachable;
 }
 
-} // namespace Velkor
+} // namespace Velkor::HyperCasual

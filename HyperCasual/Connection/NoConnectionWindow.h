@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-namespace Velkor {
+namespace Velkor::HyperCasual {
 
 // An overlay that dims the game and says the connection is gone once the device has been offline for
 // longer than a tolerance, and fades itself out when the connection is back. Built from the template
@@ -69,4 +69,4 @@ private:
     float checkTimer = 0.0f;
 };
 
-} // namespace Velkor
+} // namespace Velkor::HyperCasual

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-namespace Velkor {
+namespace Velkor::Collections {
 
 // T's own ordering, as the queue uses it when no comparer is given.
 template <typename T>
@@ -36,41 +36,41 @@ public:
 
     // An empty comparer counts as none: an ordered T then comes out largest first.
     PriorityQueue(int32_t maxSize, Comparer comparer)
-        : _comparer(std::move(comparer)), _heap(CheckedSize(maxSize)) {
+        : comparer_(std::move(comparer)), heap_(CheckedSize(maxSize)) {
         if constexpr (!NaturallyOrdered) {
-            if (!_comparer) {
+            if (!comparer_) {
                 throw std::invalid_argument("PriorityQueue: a type without operator< needs a comparer");
             }
         }
     }
 
     PriorityQueue(int32_t maxSize, int32_t type) requires LessThanComparable<T>
-        : _type(type), _heap(CheckedSize(maxSize)) {}
+        : type_(type), heap_(CheckedSize(maxSize)) {}
 
     void Push(T x) {
-        if (_sz == static_cast<int32_t>(_heap.size())) {
+        if (sz_ == static_cast<int32_t>(heap_.size())) {
             throw std::length_error("PriorityQueue::Push: the queue is full");
         }
-        int32_t i = _sz++;
-        SiftUp(_heap, i, std::move(x));
+        int32_t i = sz_++;
+        SiftUp(heap_, i, std::move(x));
     }
 
     T Pop() {
         RequireElement("PriorityQueue::Pop");
-        return PopFrom(_heap, _sz);
+        return PopFrom(heap_, sz_);
     }
 
     const T& Peek() const {
         RequireElement("PriorityQueue::Peek");
-        return _heap[0];
+        return heap_[0];
     }
 
-    int32_t Count() const { return _sz; }
-    int32_t Capacity() const { return static_cast<int32_t>(_heap.size()); }
+    int32_t Count() const { return sz_; }
+    int32_t Capacity() const { return static_cast<int32_t>(heap_.size()); }
 
     bool Contains(const T& x) const {
-        for (int32_t i = 0; i < _sz; ++i) {
-            if (x == _heap[i]) {
+        for (int32_t i = 0; i < sz_; ++i) {
+            if (x == heap_[i]) {
                 return true;
             }
         }
@@ -80,19 +80,19 @@ public:
     // Same outcome as popping every element, without the O(n log n) of doing so; the released slots
     // are reset so the queue keeps no resources of removed elements alive.
     void Clear() {
-        for (int32_t i = 0; i < _sz; ++i) {
-            _heap[i] = T{};
+        for (int32_t i = 0; i < sz_; ++i) {
+            heap_[i] = T{};
         }
-        _sz = 0;
+        sz_ = 0;
     }
 
     // The elements in the order successive Pop() calls would return them. Works on a copy, so the
     // queue itself is untouched.
     std::vector<T> ToArray() const {
-        std::vector<T> work(_heap.begin(), _heap.begin() + _sz);
+        std::vector<T> work(heap_.begin(), heap_.begin() + sz_);
         std::vector<T> ordered;
         ordered.reserve(work.size());
-        int32_t size = _sz;
+        int32_t size = sz_;
         while (size > 0) {
             ordered.push_back(PopFrom(work, size));
         }
@@ -104,21 +104,21 @@ public:
     class Enumerator {
     public:
         bool MoveNext() {
-            if (_next >= _items.size()) {
+            if (next_ >= items_.size()) {
                 return false;
             }
-            _current = _next++;
+            current_ = next_++;
             return true;
         }
-        const T& Current() const { return _items.at(_current); }
+        const T& Current() const { return items_.at(current_); }
 
     private:
         friend class PriorityQueue;
-        explicit Enumerator(std::vector<T> items) : _items(std::move(items)) {}
+        explicit Enumerator(std::vector<T> items) : items_(std::move(items)) {}
 
-        std::vector<T> _items;
-        std::size_t _next = 0;
-        std::size_t _current = static_cast<std::size_t>(-1);
+        std::vector<T> items_;
+        std::size_t next_ = 0;
+        std::size_t current_ = static_cast<std::size_t>(-1);
     };
 
     Enumerator GetEnumerator() const { return Enumerator(ToArray()); }
@@ -130,27 +130,27 @@ public:
         using difference_type = std::ptrdiff_t;
 
         Iterator() = default;
-        const T& operator*() const { return (*_items)[_index]; }
-        const T* operator->() const { return &(*_items)[_index]; }
+        const T& operator*() const { return (*items_)[index_]; }
+        const T* operator->() const { return &(*items_)[index_]; }
         Iterator& operator++() {
-            ++_index;
+            ++index_;
             return *this;
         }
         Iterator operator++(int) {
             Iterator previous = *this;
-            ++_index;
+            ++index_;
             return previous;
         }
         friend bool operator==(const Iterator& it, std::default_sentinel_t) {
-            return it._items == nullptr || it._index >= it._items->size();
+            return it.items_ == nullptr || it.index_ >= it.items_->size();
         }
 
     private:
         friend class PriorityQueue;
-        explicit Iterator(std::shared_ptr<const std::vector<T>> items) : _items(std::move(items)) {}
+        explicit Iterator(std::shared_ptr<const std::vector<T>> items) : items_(std::move(items)) {}
 
-        std::shared_ptr<const std::vector<T>> _items;
-        std::size_t _index = 0;
+        std::shared_ptr<const std::vector<T>> items_;
+        std::size_t index_ = 0;
     };
 
     Iterator begin() const { return Iterator(std::make_shared<const std::vector<T>>(ToArray())); }
@@ -167,19 +167,19 @@ private:
     }
 
     void RequireElement(const char* operation) const {
-        if (_sz == 0) {
+        if (sz_ == 0) {
             throw std::out_of_range(std::string(operation) + ": the queue is empty");
         }
     }
 
     int32_t Compare(const T& x, const T& y) const {
-        if (_comparer) {
-            return _comparer(x, y);
+        if (comparer_) {
+            return comparer_(x, y);
         }
         if constexpr (NaturallyOrdered) {
             // Reversed for type 0 so that the largest element sits at the root.
-            const T& a = _type != 0 ? x : y;
-            const T& b = _type != 0 ? y : x;
+            const T& a = type_ != 0 ? x : y;
+            const T& b = type_ != 0 ? y : x;
             return a < b ? -1 : (b < a ? 1 : 0);
         } else {
             return 0; // unreachable: the constructor refuses an unordered T without a comparer
@@ -222,10 +222,10 @@ private:
         return result;
     }
 
-    Comparer _comparer;
-    int32_t _type = LargestFirst;
-    std::vector<T> _heap;
-    int32_t _sz = 0;
+    Comparer comparer_;
+    int32_t type_ = LargestFirst;
+    std::vector<T> heap_;
+    int32_t sz_ = 0;
 };
 
-} // namespace Velkor
+} // namespace Velkor::Collections

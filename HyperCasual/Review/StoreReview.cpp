@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace Velkor {
+namespace Velkor::HyperCasual {
 
 namespace {
 std::string CodeName(Sdk::ReviewErrorCode code) {
@@ -73,4 +73,4 @@ Engine::Routine StoreReview::CoRequestReviewImpl(Engine::Scene& scene) {
     log.Info("CoAndroidReview end : " + CodeName(launch->Error()));
 }
 
-} // namespace Velkor
+} // namespace Velkor::HyperCasual

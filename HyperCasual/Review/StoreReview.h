@@ -9,7 +9,7 @@ class Behaviour;
 class Scene;
 } // namespace Engine
 
-namespace Velkor {
+namespace Velkor::HyperCasual {
 
 // Asks the store's in-app review service (the scene's Sdk::IReviewService) to show its rating
 // dialog. The routines end when the service has finished, whether or not a dialog was shown; what
@@ -29,4 +29,4 @@ private:
     static Engine::Routine CoRequestReviewImpl(Engine::Scene& scene);
 };
 
-} // namespace Velkor
+} // namespace Velkor::HyperCasual

@@ -30,11 +30,9 @@
 #include <string_view>
 #include <vector>
 
-namespace Velkor {
-class NoConnectionWindow;
-} // namespace Velkor
-
 namespace Velkor::HyperCasual {
+
+class NoConnectionWindow;
 
 class AdaptiveResolution;
 class AdjustWrapper;

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <cmath>
 
-namespace Velkor {
+namespace Velkor::HyperCasual {
 
 SoundManager::Channel::Channel(Engine::AudioSource& source, SoundManager::Clock clockValue)
     : sourceRef(source), clock(std::move(clockValue)) {}
@@ -191,4 +191,4 @@ void SoundManager::Channel::Dispose() {
     }
 }
 
-} // namespace Velkor
+} // namespace Velkor::HyperCasual

@@ -11,7 +11,7 @@ namespace Engine {
 class AudioSource;
 }
 
-namespace Velkor {
+namespace Velkor::HyperCasual {
 
 // One voice of the sound manager: an audio source on a child object of the manager, plus what
 // lets a sound start after a delay or once its clip has loaded, fade in and out in decibels, stop
@@ -79,4 +79,4 @@ private:
     SoundManager::Clock clock;
 };
 
-} // namespace Velkor
+} // namespace Velkor::HyperCasual

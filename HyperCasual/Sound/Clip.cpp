@@ -3,7 +3,7 @@
 #include "Engine/Audio/AudioClip.h"
 #include "Engine/Core/Log.h"
 
-namespace Velkor {
+namespace Velkor::HyperCasual {
 
 SoundManager::Clip::Clip(std::unique_ptr<ClipRequest> loadRequest, std::string name, bool useNativeAudio,
                          Engine::Log& log)
@@ -41,4 +41,4 @@ void SoundManager::Clip::Dispose() {
     loadRequest_.reset();
 }
 
-} // namespace Velkor
+} // namespace Velkor::HyperCasual

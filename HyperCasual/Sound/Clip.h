@@ -15,7 +15,7 @@ class AudioClip;
 class Log;
 } // namespace Engine
 
-namespace Velkor {
+namespace Velkor::HyperCasual {
 
 // One entry of the clip cache: the load of one clip by name, how many channels hold it, and what
 // the load gave (the clip, or the error that was logged for it).
@@ -65,4 +65,4 @@ private:
     Engine::Log* log_;
 };
 
-} // namespace Velkor
+} // namespace Velkor::HyperCasual

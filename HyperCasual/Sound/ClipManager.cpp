@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-namespace Velkor {
+namespace Velkor::HyperCasual {
 
 SoundManager::ClipManager::ClipManager(std::optional<std::string> rootPathValue, std::int32_t cacheSizeValue,
                                        ClipLoader loaderValue, Engine::Log& logValue)
@@ -109,4 +109,4 @@ void SoundManager::ClipManager::Dispose() {
     clips.clear();
 }
 
-} // namespace Velkor
+} // namespace Velkor::HyperCasual

@@ -15,7 +15,7 @@ namespace Engine {
 class Log;
 }
 
-namespace Velkor {
+namespace Velkor::HyperCasual {
 
 // The sound manager's clip cache: a clip per name, loaded asynchronously on first use, ranked by
 // recent use, with the unheld entries beyond `cacheSize` unloaded from the least recently used end.
@@ -67,4 +67,4 @@ private:
     Engine::Log* log;
 };
 
-} // namespace Velkor
+} // namespace Velkor::HyperCasual

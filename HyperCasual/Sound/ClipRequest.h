@@ -8,7 +8,7 @@ namespace Engine {
 class AudioClip;
 }
 
-namespace Velkor {
+namespace Velkor::HyperCasual {
 
 // One asynchronous asset load as the sound manager's clip cache sees it. The cache polls it once a
 // frame on the main thread; nothing here may block.
@@ -30,4 +30,4 @@ public:
 // Starts the load of the asset at a resource path ("Sounds/HookThrow"). Never null.
 using ClipLoader = std::function<std::unique_ptr<ClipRequest>(const std::string& resourcePath)>;
 
-} // namespace Velkor
+} // namespace Velkor::HyperCasual

@@ -4,7 +4,7 @@
 #include "Engine/Assets/Resources.h"
 #include "Engine/Audio/AudioClip.h"
 
-namespace Velkor {
+namespace Velkor::HyperCasual {
 namespace {
 
 class ResourcesClipRequest final : public ClipRequest {
@@ -46,4 +46,4 @@ ClipLoader ResourcesClipLoader::For(Engine::Resources& resources) {
     };
 }
 
-} // namespace Velkor
+} // namespace Velkor::HyperCasual

@@ -6,7 +6,7 @@ namespace Engine {
 class Resources;
 }
 
-namespace Velkor {
+namespace Velkor::HyperCasual {
 
 // The sound manager's clips through the engine's resources: an asynchronous load of the audio clip
 // at a resource path (Content/ first, then the build's synthesised sounds), and the unload of that
@@ -17,4 +17,4 @@ public:
     static ClipLoader For(Engine::Resources& resources);
 };
 
-} // namespace Velkor
+} // namespace Velkor::HyperCasual

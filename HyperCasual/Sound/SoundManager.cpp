@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-namespace Velkor {
+namespace Velkor::HyperCasual {
 
 SoundManager::SoundManager() : clock([] { return std::chrono::system_clock::now(); }) {}
 
@@ -306,4 +306,4 @@ void SoundManager::OnDestroy() {
     }
 }
 
-} // namespace Velkor
+} // namespace Velkor::HyperCasual

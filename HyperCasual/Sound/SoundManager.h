@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace Velkor {
+namespace Velkor::HyperCasual {
 
 // The one place that plays the game's music and effects: music on two alternating channels so one
 // track can fade out while the next fades in, effects on a fixed set of channels, master, music
@@ -153,4 +153,4 @@ private:
     Clock clock;
 };
 
-} // namespace Velkor
+} // namespace Velkor::HyperCasual

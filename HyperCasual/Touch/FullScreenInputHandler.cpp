@@ -8,7 +8,7 @@
 #include <ctime>
 #include <stdexcept>
 
-namespace Velkor {
+namespace Velkor::HyperCasual {
 
 namespace {
 FullScreenInputHandler::DateTime LocalNow() {
@@ -146,4 +146,4 @@ glm::vec2 FullScreenInputHandler::NormalizePointer(glm::vec2 screenPosition, con
     return {screenPosition.x / shorter, screenPosition.y / shorter};
 }
 
-} // namespace Velkor
+} // namespace Velkor::HyperCasual

@@ -18,7 +18,7 @@ namespace Engine {
 class Screen;
 }
 
-namespace Velkor {
+namespace Velkor::HyperCasual {
 
 // The whole screen as one touch surface. As a ray caster it reports a hit for every pointer position
 // inside the screen, so presses and releases anywhere reach it without a collider or UI element. It keeps
@@ -143,4 +143,4 @@ private:
     std::unique_ptr<Pointer> mainPointer_;
 };
 
-} // namespace Velkor
+} // namespace Velkor::HyperCasual

@@ -26,7 +26,7 @@ std::vector<std::string> Errors(Engine::Scene& scene, const std::function<void()
 TEST(AdKeysTarnwick, InstantiateReturnsTheGamesKeysOfTheirShapesFromItsConfiguration) {
     Engine::TestRuntime runtime;
     AdKeysTarnwick::Register(runtime.scene());
-    const auto keys = Velkor::AdKeys::Instantiate(runtime.scene());
+    const auto keys = Velkor::HyperCasual::AdKeys::Instantiate(runtime.scene());
     ASSERT_NE(dynamic_cast<const AdKeysTarnwick*>(keys.get()), nullptr);
 
     const std::regex unit("[0-9a-f]{16}");
@@ -47,7 +47,7 @@ TEST(AdKeysTarnwick, InstantiateReturnsTheGamesKeysOfTheirShapesFromItsConfigura
     EXPECT_FALSE(keys->AdjustPurchaseEventToken().has_value());
     EXPECT_FALSE(keys->AdjustSessionStartEventToken().has_value());
 
-    const auto other = Velkor::AdKeys::Instantiate(runtime.scene());
+    const auto other = Velkor::HyperCasual::AdKeys::Instantiate(runtime.scene());
     EXPECT_NE(other.get(), keys.get());
     EXPECT_EQ(other->MaxInterstitialAdUnitId(), keys->MaxInterstitialAdUnitId());
     EXPECT_EQ(other->AdjustLevelLoopEventToken(), keys->AdjustLevelLoopEventToken());
@@ -58,7 +58,7 @@ TEST(AdKeysTarnwick, WithoutItsConfigurationTheGameRunsWithoutKeysAndSaysSo) {
     Engine::TestRuntime runtime({.contentDirectory = content.path()});
     const auto errors = Errors(runtime.scene(), [&] { AdKeysTarnwick::Register(runtime.scene()); });
     EXPECT_EQ(errors, std::vector<std::string>{"AdKeysTarnwick: no configuration at AdKeysTarnwick"});
-    const auto keys = Velkor::AdKeys::Instantiate(runtime.scene());
+    const auto keys = Velkor::HyperCasual::AdKeys::Instantiate(runtime.scene());
     ASSERT_NE(dynamic_cast<const AdKeysTarnwick*>(keys.get()), nullptr);
     EXPECT_FALSE(keys->MaxInterstitialAdUnitId().has_value());
     EXPECT_FALSE(keys->AdjustAppToken().has_value());
@@ -72,12 +72,12 @@ TEST(AdKeysTarnwick, WithoutItsConfigurationTheGameRunsWithoutKeysAndSaysSo) {
 
 TEST(AdKeys, WithoutARegisteredKeyClassEachInstantiateLogsAndGivesTheBase) {
     Engine::TestRuntime runtime;
-    std::unique_ptr<Velkor::AdKeys> keys;
+    std::unique_ptr<Velkor::HyperCasual::AdKeys> keys;
     const auto errors = Errors(runtime.scene(), [&] {
-        keys = Velkor::AdKeys::Instantiate(runtime.scene());
-        Velkor::AdKeys::Instantiate(runtime.scene());
+        keys = Velkor::HyperCasual::AdKeys::Instantiate(runtime.scene());
+        Velkor::HyperCasual::AdKeys::Instantiate(runtime.scene());
     });
     EXPECT_EQ(errors, std::vector<std::string>(2, "AdKeys の派生クラスが見当たりません。"));
-    EXPECT_EQ(typeid(*keys), typeid(Velkor::AdKeys));
+    EXPECT_EQ(typeid(*keys), typeid(Velkor::HyperCasual::AdKeys));
     EXPECT_FALSE(keys->MaxInterstitialAdUnitId().has_value());
 }

@@ -85,7 +85,7 @@ struct GameFlowScene {
     Main* main = nullptr;
     RecordingSystemService* service = nullptr;
     RecordingCpiTestKit* kit = nullptr;
-    Velkor::FullScreenInputHandler* input = nullptr;
+    Velkor::HyperCasual::FullScreenInputHandler* input = nullptr;
     Velkor::HyperCasual::LevelComplete* panel = nullptr;
     Engine::Button* restart = nullptr;
 
@@ -107,7 +107,7 @@ struct GameFlowScene {
         service = &services.AddComponent<RecordingSystemService>();
         service->groups = std::move(options.groups);
         kit = &services.AddComponent<RecordingCpiTestKit>();
-        input = &scene.CreateGameObject("Touch").AddComponent<Velkor::FullScreenInputHandler>();
+        input = &scene.CreateGameObject("Touch").AddComponent<Velkor::HyperCasual::FullScreenInputHandler>();
         auto& panelObject = scene.CreateGameObject("LevelComplete");
         panel = &panelObject.AddComponent<Velkor::HyperCasual::LevelComplete>();
         panel->back = &scene.CreateGameObject("Glow", &panelObject.transform()).AddComponent<Engine::Image>();

@@ -47,7 +47,7 @@ void BM_StdPriorityQueue(benchmark::State& state) {
 void BM_VelkorPriorityQueue(benchmark::State& state) {
     const std::vector<int>& input = Input();
     for (auto _ : state) {
-        Velkor::PriorityQueue<int> queue(Elements, Velkor::PriorityQueue<int>::SmallestFirst);
+        Velkor::Collections::PriorityQueue<int> queue(Elements, Velkor::Collections::PriorityQueue<int>::SmallestFirst);
         for (int x : input) {
             queue.Push(x);
         }
@@ -63,7 +63,7 @@ void BM_VelkorPriorityQueue(benchmark::State& state) {
 void BM_VelkorPriorityQueueComparer(benchmark::State& state) {
     const std::vector<int>& input = Input();
     for (auto _ : state) {
-        Velkor::PriorityQueue<int> queue(
+        Velkor::Collections::PriorityQueue<int> queue(
             Elements, [](const int& x, const int& y) { return x < y ? -1 : (y < x ? 1 : 0); });
         for (int x : input) {
             queue.Push(x);

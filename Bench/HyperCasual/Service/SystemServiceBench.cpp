@@ -70,7 +70,7 @@ struct App {
         service = &services.AddComponent<SystemService>();
         kit = &services.AddComponent<Velkor::HyperCasual::CpiTestKit>();
         kit->adjust = &services.AddComponent<Velkor::HyperCasual::AdjustWrapper>();
-        service->soundManager = &services.AddComponent<Velkor::SoundManager>();
+        service->soundManager = &services.AddComponent<Velkor::HyperCasual::SoundManager>();
         service->resolutionSettings.urpAssets = Velkor::HyperCasual::LoadUrpAssets(resources);
     }
     void Start() { service->ManualStart(kit->GetAdjustWrapper(), GameTests(), {}); }

@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-using Velkor::SoundManager;
+using Velkor::HyperCasual::SoundManager;
 
 namespace {
 
 // A request that has finished with a clip (or with nothing, for the cache's own benchmark).
-class ReadyRequest final : public Velkor::ClipRequest {
+class ReadyRequest final : public Velkor::HyperCasual::ClipRequest {
 public:
     explicit ReadyRequest(std::shared_ptr<Engine::AudioClip> clip) : clip_(std::move(clip)) {}
     bool isDone() override { return true; }

@@ -82,7 +82,7 @@ HeroScene::HeroScene(HeroOptions options) : runtime(RuntimeOptions(options)) {
     cameraObject.transform().SetPosition({0.0f, 3.0f, -10.0f});
     camera = &cameraObject.AddComponent<Engine::Camera>();
 
-    auto& input = s.CreateGameObject("Input").AddComponent<Velkor::FullScreenInputHandler>();
+    auto& input = s.CreateGameObject("Input").AddComponent<Velkor::HyperCasual::FullScreenInputHandler>();
     input.attachedCamera = camera;
 
     // The driver's stand-in holds what the hero reads from the driver; it never starts.

@@ -37,7 +37,7 @@ struct HeroOptions {
 class HeroDriver : public Engine::Behaviour {
 public:
     Engine::Ref<Level> level;
-    Engine::Ref<Velkor::FullScreenInputHandler> input;
+    Engine::Ref<Velkor::HyperCasual::FullScreenInputHandler> input;
     void Update() override;
     void FixedUpdate() override;
 };

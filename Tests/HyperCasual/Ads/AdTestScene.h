@@ -26,9 +26,9 @@ inline const std::string kRewarded = "fedcba9876543210";
 inline const std::string kBanner = "00112233aabbccdd";
 
 // Keys with the ad units a test wants (absent unless set).
-class UnitKeys final : public Velkor::AdKeys {
+class UnitKeys final : public Velkor::HyperCasual::AdKeys {
 public:
-    static std::unique_ptr<Velkor::AdKeys> All() {
+    static std::unique_ptr<Velkor::HyperCasual::AdKeys> All() {
         auto keys = std::make_unique<UnitKeys>();
         keys->interstitial = kInterstitial;
         keys->rewarded = kRewarded;
@@ -168,7 +168,7 @@ public:
 struct AdScene : SdkTest::LocalScreenScene {
     explicit AdScene(std::optional<std::filesystem::path> dataDirectory = std::nullopt)
         : SdkTest::LocalScreenScene(std::move(dataDirectory)) {
-        Velkor::AdKeys::Register<HyperCasualTest::TestKeys>(scene);
+        Velkor::HyperCasual::AdKeys::Register<HyperCasualTest::TestKeys>(scene);
         attribution = &static_cast<HyperCasualTest::FakeAttribution&>(
             scene.AddService<Sdk::IAttribution>(std::make_unique<HyperCasualTest::FakeAttribution>()));
         adjust = &scene.CreateGameObject("Adjust").AddComponent<Velkor::HyperCasual::AdjustWrapper>();
@@ -210,7 +210,7 @@ struct AdScene : SdkTest::LocalScreenScene {
     }
 
     // Runs CoStart until the service is ready.
-    void Start(std::unique_ptr<Velkor::AdKeys> keys = UnitKeys::All()) {
+    void Start(std::unique_ptr<Velkor::HyperCasual::AdKeys> keys = UnitKeys::All()) {
         frameStep->StartRoutine(ads->CoStart(adjust, *analytics, std::move(keys)));
         for (int frame = 0; frame < 600 && !ads->Ready(); ++frame) {
             runtime.Step();

@@ -25,7 +25,7 @@ struct PacingScene : AdScene {
         : AdScene(std::move(dataDirectory)),
           store(runtime.runtime().preferences(), scene.log(), scene.random(), 400.0f) {
         store.Load();
-        sound = &scene.CreateGameObject("SoundManager").AddComponent<Velkor::SoundManager>();
+        sound = &scene.CreateGameObject("SoundManager").AddComponent<Velkor::HyperCasual::SoundManager>();
         sound->ManualStart();
         sound->SetMasterVolume(kVolume);
         frameStep->step = [this] {
@@ -69,7 +69,7 @@ struct PacingScene : AdScene {
     }
 
     Velkor::HyperCasual::SaveDataStore store;
-    Velkor::SoundManager* sound = nullptr;
+    Velkor::HyperCasual::SoundManager* sound = nullptr;
     InterstitialPacing pacing;
 };
 

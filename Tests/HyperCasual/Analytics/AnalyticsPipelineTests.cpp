@@ -23,7 +23,7 @@ struct Pipeline {
     explicit Pipeline(const std::filesystem::path& dataDirectory, Sdk::DependencyStatus status)
         : queue(Sdk::SceneQueue(scene)), store(dataDirectory),
           appAnalytics(store, queue, Sdk::LocalAppAnalyticsOptions{status}) {
-        Velkor::AdKeys::Register<TestKeys>(scene);
+        Velkor::HyperCasual::AdKeys::Register<TestKeys>(scene);
         scene.AddService<Sdk::IAttribution>(std::make_unique<Sdk::LocalAttribution>(store, queue));
         adjust = &scene.CreateGameObject("kit").AddComponent<AdjustWrapper>();
         adjust->ManualStart();

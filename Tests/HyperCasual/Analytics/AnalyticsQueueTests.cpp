@@ -17,7 +17,7 @@ namespace {
 // A scene with a started attribution wrapper over a recording SDK.
 struct AttributionKit {
     AttributionKit() {
-        Velkor::AdKeys::Register<TestKeys>(scene);
+        Velkor::HyperCasual::AdKeys::Register<TestKeys>(scene);
         attribution = &static_cast<FakeAttribution&>(
             scene.AddService<Sdk::IAttribution>(std::make_unique<FakeAttribution>()));
         adjust = &scene.CreateGameObject("kit").AddComponent<AdjustWrapper>();

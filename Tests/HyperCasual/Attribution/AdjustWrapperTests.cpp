@@ -12,7 +12,7 @@ namespace {
 struct AdjustFixture : ::testing::Test {
     explicit AdjustFixture(bool withKeys = true) {
         if (withKeys) {
-            Velkor::AdKeys::Register<TestKeys>(scene);
+            Velkor::HyperCasual::AdKeys::Register<TestKeys>(scene);
         }
         sdk = &static_cast<FakeAttribution&>(
             scene.AddService<Sdk::IAttribution>(std::make_unique<FakeAttribution>()));
@@ -98,7 +98,7 @@ TEST_F(AdjustWithoutKeys, MissingKeyClassIsLoggedAndNothingIsTracked) {
 TEST(AdjustWrapperWithoutSdk, EveryCallIsSafeAfterOneError) {
     Engine::Scene scene{
         std::make_shared<spdlog::logger>("quiet", std::make_shared<spdlog::sinks::null_sink_mt>())};
-    Velkor::AdKeys::Register<TestKeys>(scene);
+    Velkor::HyperCasual::AdKeys::Register<TestKeys>(scene);
     int errors = 0;
     scene.log().AddListener([&](const std::string&, const std::string&, Engine::LogType type) {
         errors += type == Engine::LogType::Error ? 1 : 0;

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-using Velkor::NoConnectionWindow;
+using Velkor::HyperCasual::NoConnectionWindow;
 
 namespace {
 

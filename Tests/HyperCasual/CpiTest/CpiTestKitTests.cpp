@@ -16,7 +16,7 @@ namespace {
 struct KitScene {
     explicit KitScene(double deltaTime = 0.02) : runtime({.deltaTime = deltaTime}) {
         Engine::Scene& scene = runtime.scene();
-        Velkor::AdKeys::Register<HyperCasualTest::TestKeys>(scene);
+        Velkor::HyperCasual::AdKeys::Register<HyperCasualTest::TestKeys>(scene);
         attribution = &static_cast<HyperCasualTest::FakeAttribution&>(
             scene.AddService<Sdk::IAttribution>(std::make_unique<HyperCasualTest::FakeAttribution>()));
         Engine::GameObject& object = scene.CreateGameObject("CpiTestKit");

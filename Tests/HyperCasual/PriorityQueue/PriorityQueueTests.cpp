@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-using Velkor::PriorityQueue;
+using Velkor::Collections::PriorityQueue;
 
 namespace {
 

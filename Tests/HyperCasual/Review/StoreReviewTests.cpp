@@ -67,7 +67,7 @@ TEST(StoreReview, EachRunLogsItsStepsAndCompletesOnceWhateverHappened) {
     for (const Case& c : cases) {
         ReviewRun run(c.failure);
         int completions = 0;
-        Velkor::StoreReview::RequestReview(run.runner, [&completions] { ++completions; });
+        Velkor::HyperCasual::StoreReview::RequestReview(run.runner, [&completions] { ++completions; });
         run.runtime.StepSeconds(1.0);
         if (run.service->DialogShowing()) {
             EXPECT_EQ(completions, 0) << c.name << ": the dialog is still open";
@@ -83,7 +83,7 @@ TEST(StoreReview, EachRunLogsItsStepsAndCompletesOnceWhateverHappened) {
 TEST(StoreReview, WithoutAReviewServiceTheRunEndsAtOnceWithAnError) {
     ReviewRun run(std::nullopt, false);
     int completions = 0;
-    Velkor::StoreReview::RequestReview(run.runner, [&completions] { ++completions; });
+    Velkor::HyperCasual::StoreReview::RequestReview(run.runner, [&completions] { ++completions; });
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(run.errors, std::vector<std::string>{"StoreReview: no in-app review service"});
 }

@@ -22,7 +22,7 @@
 namespace ServiceTest {
 
 // The game's tokens with an interstitial unit, so one key class serves the kit and the ad service.
-class ServiceKeys final : public Velkor::AdKeys {
+class ServiceKeys final : public Velkor::HyperCasual::AdKeys {
 public:
     std::optional<std::string> MaxInterstitialAdUnitId() const override { return AdTest::kInterstitial; }
     std::optional<std::string> AdjustAppToken() const override { return "apptoken0001"; }
@@ -103,7 +103,7 @@ struct ServiceRig {
         Engine::Resources& resources = Engine::Resources::Of(scene);
         Velkor::HyperCasual::RegisterSystemServiceComponents(resources);
         scene.FindService<Engine::Screen>()->SetRefreshRate(options.refreshRate);
-        Velkor::AdKeys::Register<ServiceKeys>(scene);
+        Velkor::HyperCasual::AdKeys::Register<ServiceKeys>(scene);
         appAnalytics = &static_cast<RecordingAnalytics&>(
             scene.AddService<Sdk::IAppAnalytics>(std::make_unique<RecordingAnalytics>()));
         if (options.attributionAnswers) {
@@ -125,7 +125,7 @@ struct ServiceRig {
         kit = &services.AddComponent<Velkor::HyperCasual::CpiTestKit>();
         adjust = &services.AddComponent<Velkor::HyperCasual::AdjustWrapper>();
         kit->adjust = adjust;
-        sound = &services.AddComponent<Velkor::SoundManager>();
+        sound = &services.AddComponent<Velkor::HyperCasual::SoundManager>();
         service->soundManager = sound;
         if (options.withAds) {
             service->adService = &services.AddComponent<Velkor::HyperCasual::AdService>();
@@ -162,7 +162,7 @@ struct ServiceRig {
     Velkor::HyperCasual::SystemService* service = nullptr;
     Velkor::HyperCasual::CpiTestKit* kit = nullptr;
     Velkor::HyperCasual::AdjustWrapper* adjust = nullptr;
-    Velkor::SoundManager* sound = nullptr;
+    Velkor::HyperCasual::SoundManager* sound = nullptr;
     int groupAssignments = 0;
     std::vector<std::pair<Engine::LogType, std::string>> lines;
     Engine::Log::ListenerId log = 0;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using Velkor::SoundManager;
+using Velkor::HyperCasual::SoundManager;
 using namespace SoundTest;
 
 namespace {

@@ -41,7 +41,7 @@ struct FakeAsset {
     int unloads = 0;
 };
 
-class FakeRequest final : public Velkor::ClipRequest {
+class FakeRequest final : public Velkor::HyperCasual::ClipRequest {
 public:
     explicit FakeRequest(std::shared_ptr<FakeAsset> asset) : asset_(std::move(asset)) {}
     bool isDone() override { return asset_->done; }
@@ -70,7 +70,7 @@ public:
     }
     FakeAsset& operator[](const std::string& path) { return Slot(path); }
 
-    Velkor::ClipLoader loader() {
+    Velkor::HyperCasual::ClipLoader loader() {
         return [this](const std::string& path) {
             requested.push_back(path);
             Slot(path); // an unknown path loads as "no such asset"
@@ -111,7 +111,7 @@ struct LogCapture {
 // Step renders the audio of one frame and then runs the manager's update for it, as a frame would.
 class SoundScene {
 public:
-    using Configure = void (*)(Velkor::SoundManager&);
+    using Configure = void (*)(Velkor::HyperCasual::SoundManager&);
 
     explicit SoundScene(Configure configure = nullptr)
         : output(scene.AddService(std::make_unique<Engine::AudioOutput>(
@@ -119,7 +119,7 @@ public:
                                         .sampleRate = kRate,
                                         .speakers = Engine::AudioSpeakers::Mono}))),
           log(scene.log()),
-          manager(scene.CreateGameObject("SoundManager").AddComponent<Velkor::SoundManager>()) {
+          manager(scene.CreateGameObject("SoundManager").AddComponent<Velkor::HyperCasual::SoundManager>()) {
         manager.SetClipLoader(clips.loader());
         manager.SetClock([this] { return now; });
         if (configure != nullptr) {
@@ -133,7 +133,7 @@ public:
         return output.Render(static_cast<std::int32_t>(std::lround(seconds * kRate)));
     }
     void Step(float deltaTime) {
-        now += std::chrono::duration_cast<Velkor::SoundManager::Timestamp::duration>(
+        now += std::chrono::duration_cast<Velkor::HyperCasual::SoundManager::Timestamp::duration>(
             std::chrono::duration<float>(deltaTime));
         Render(deltaTime);
         manager.ManualUpdate(deltaTime);
@@ -144,10 +144,10 @@ public:
         }
     }
 
-    Velkor::SoundManager::Channel& se(int index) const {
+    Velkor::HyperCasual::SoundManager::Channel& se(int index) const {
         return *manager.seChannelList()[static_cast<std::size_t>(index)];
     }
-    Velkor::SoundManager::Channel& bgm(int index) const {
+    Velkor::HyperCasual::SoundManager::Channel& bgm(int index) const {
         return *manager.bgmChannelList()[static_cast<std::size_t>(index)];
     }
 
@@ -155,8 +155,8 @@ public:
     Engine::AudioOutput& output;
     FakeClipLoader clips;
     LogCapture log;
-    Velkor::SoundManager::Timestamp now = Velkor::SoundManager::Timestamp{} + std::chrono::hours(1);
-    Velkor::SoundManager& manager;
+    Velkor::HyperCasual::SoundManager::Timestamp now = Velkor::HyperCasual::SoundManager::Timestamp{} + std::chrono::hours(1);
+    Velkor::HyperCasual::SoundManager& manager;
 };
 
 } // namespace SoundTest

@@ -12,7 +12,7 @@
 #include <span>
 #include <thread>
 
-using Velkor::SoundManager;
+using Velkor::HyperCasual::SoundManager;
 using namespace SoundTest;
 
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 
-using Velkor::SoundManager;
+using Velkor::HyperCasual::SoundManager;
 using namespace SoundTest;
 
 namespace {

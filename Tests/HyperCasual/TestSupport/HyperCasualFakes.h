@@ -92,7 +92,7 @@ public:
 };
 
 // Keys of the shapes a game has: level and engagement tokens, no purchase or session-start token.
-class TestKeys final : public Velkor::AdKeys {
+class TestKeys final : public Velkor::HyperCasual::AdKeys {
 public:
     std::optional<std::string> AdjustAppToken() const override { return "apptoken0001"; }
     std::optional<std::string> AdjustEngagementEventToken() const override { return "engage"; }

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-using Velkor::FullScreenInputHandler;
+using Velkor::HyperCasual::FullScreenInputHandler;
 
 namespace {
 

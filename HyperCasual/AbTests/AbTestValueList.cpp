@@ -13,10 +13,10 @@ bool IsWhiteSpace(char c) {
 } // namespace
 
 std::optional<std::string> AbTestValueList::GetTestGroupRawValue(std::int32_t index) const {
-    if (values == nullptr || index < 0 || static_cast<std::size_t>(index) >= values->size()) {
+    if (values_ == nullptr || index < 0 || static_cast<std::size_t>(index) >= values_->size()) {
         return std::nullopt;
     }
-    return (*values)[static_cast<std::size_t>(index)];
+    return (*values_)[static_cast<std::size_t>(index)];
 }
 
 bool AbTestValueList::TryGetTestGroupStringValue(std::optional<std::string>& value, std::int32_t index,

@@ -16,7 +16,7 @@ namespace Velkor::HyperCasual {
 class AbTestValueList {
 public:
     // A null list reads as an install without any group.
-    explicit AbTestValueList(const std::vector<std::string>* rawValues) : values(rawValues) {}
+    explicit AbTestValueList(const std::vector<std::string>* rawValues) : values_(rawValues) {}
 
     // The raw value at `index`; none outside the list.
     std::optional<std::string> GetTestGroupRawValue(std::int32_t index) const;
@@ -50,7 +50,7 @@ private:
     // A decimal 32-bit integer with optional surrounding white space and sign; else the default.
     static std::int32_t ToInt(const std::optional<std::string>& value, std::int32_t defaultValue);
 
-    const std::vector<std::string>* values;
+    const std::vector<std::string>* values_;
 };
 
 } // namespace Velkor::HyperCasual

@@ -12,16 +12,16 @@ constexpr std::int32_t indexLimit = 100;
 }
 
 std::vector<AbTestEntryPtr> AbTestsBase::CreateEntries() {
-    entries.clear();
+    entries_.clear();
     OnCreateEntries();
     return ExtractActiveEntries();
 }
 
 const AbTestEntry* AbTestsBase::FindEntry(std::string_view prefix) const {
-    const auto found = std::find_if(entries.begin(), entries.end(), [prefix](const AbTestEntryPtr& entry) {
+    const auto found = std::find_if(entries_.begin(), entries_.end(), [prefix](const AbTestEntryPtr& entry) {
         return entry->prefix == prefix;
     });
-    return found != entries.end() ? found->get() : nullptr;
+    return found != entries_.end() ? found->get() : nullptr;
 }
 
 void AbTestsBase::Add(std::optional<std::int32_t> index, std::string_view prefix,
@@ -34,12 +34,12 @@ void AbTestsBase::Add(std::optional<std::int32_t> index, std::string_view prefix
         log_.Exception(fmt::format("AB test \"{}\" is already set", prefix));
         return;
     }
-    entries.push_back(std::make_shared<const AbTestEntry>(*index, std::string(prefix), std::move(values)));
+    entries_.push_back(std::make_shared<const AbTestEntry>(*index, std::string(prefix), std::move(values)));
 }
 
 std::vector<AbTestEntryPtr> AbTestsBase::ExtractActiveEntries() const {
     std::int32_t maxIndex = -1;
-    for (const AbTestEntryPtr& entry : entries) {
+    for (const AbTestEntryPtr& entry : entries_) {
         maxIndex = std::max(maxIndex, entry->index);
     }
     if (maxIndex >= indexLimit) {
@@ -48,7 +48,7 @@ std::vector<AbTestEntryPtr> AbTestsBase::ExtractActiveEntries() const {
     }
 
     std::vector<AbTestEntryPtr> active(static_cast<std::size_t>(maxIndex + 1));
-    for (const AbTestEntryPtr& entry : entries) {
+    for (const AbTestEntryPtr& entry : entries_) {
         const std::int32_t i = entry->index;
         if (i < 0 || i >= static_cast<std::int32_t>(active.size())) {
             continue;

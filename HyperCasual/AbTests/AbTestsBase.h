@@ -61,7 +61,7 @@ protected:
 
     // The declared tests in the order they were added (the map by prefix of the design; prefixes are
     // unique).
-    std::vector<AbTestEntryPtr> entries;
+    std::vector<AbTestEntryPtr> entries_;
     // The declared test with this prefix, or null.
     const AbTestEntry* FindEntry(std::string_view prefix) const;
 

@@ -34,16 +34,16 @@ float RetryDelay(std::int32_t failCount) {
 
 Engine::Routine AdService::CoStart(Engine::Ref<AdjustWrapper> adjustWrapper, Analytics& analyticsQueue,
                                    std::unique_ptr<AdKeys> keys) {
-    analytics = &analyticsQueue;
-    adjust = adjustWrapper;
-    adKeys = std::move(keys);
-    if (adKeys) {
-        interstitialUnit = UnitOrNone(adKeys->MaxInterstitialAdUnitId());
-        rewardedUnit = UnitOrNone(adKeys->MaxRewardedAdUnitId());
-        bannerUnit = UnitOrNone(adKeys->MaxBannerAdUnitId());
+    analytics_ = &analyticsQueue;
+    adjust_ = adjustWrapper;
+    adKeys_ = std::move(keys);
+    if (adKeys_) {
+        interstitialUnit_ = UnitOrNone(adKeys_->MaxInterstitialAdUnitId());
+        rewardedUnit_ = UnitOrNone(adKeys_->MaxRewardedAdUnitId());
+        bannerUnit_ = UnitOrNone(adKeys_->MaxBannerAdUnitId());
     }
-    loadStateCheckTimer = checkLoadStateInterval;
-    rewardedLoadTimer = AdLoadTimer::Idle;
+    loadStateCheckTimer_ = checkLoadStateInterval;
+    rewardedLoadTimer_ = AdLoadTimer::Idle;
 
     if (Engine::Button* button = emergencyNextButton.get()) {
         button->onClick().AddListener([self = Engine::Ref<AdService>(this)] {
@@ -57,29 +57,29 @@ Engine::Routine AdService::CoStart(Engine::Ref<AdjustWrapper> adjustWrapper, Ana
     const Engine::Ref<AdService> self(this);
     co_await CoInitializeMaxSdk();
     if (self) {
-        ready = true;
+        ready_ = true;
     }
 }
 
 Engine::Routine AdService::CoInitializeMaxSdk() {
-    sdk = scene().FindService<Sdk::IAdMediation>();
-    if (sdk == nullptr) {
+    sdk_ = scene().FindService<Sdk::IAdMediation>();
+    if (sdk_ == nullptr) {
         scene().log().Error("AdService: no ad-mediation SDK; running without ads");
         co_return;
     }
     bool started = false;
     try {
-        sdk->Initialize();
+        sdk_->Initialize();
         started = true;
     } catch (const std::exception& error) {
         scene().log().Exception(error.what());
     }
     if (!started) {
-        sdk = nullptr; // no ads for this run
+        sdk_ = nullptr; // no ads for this run
         co_return;
     }
     const Engine::Ref<AdService> self(this);
-    while (!sdk->IsInitialized()) {
+    while (!sdk_->IsInitialized()) {
         co_await Engine::NextFrame();
         if (!self) {
             co_return;
@@ -88,7 +88,7 @@ Engine::Routine AdService::CoInitializeMaxSdk() {
     try {
         SetupMaxSdkCallbacks();
         ProcessMaxSdkConfiguration();
-        if (AdjustWrapper* wrapper = adjust.get()) {
+        if (AdjustWrapper* wrapper = adjust_.get()) {
             wrapper->CheckNewAttStatus();
         }
     } catch (const std::exception& error) {
@@ -98,7 +98,7 @@ Engine::Routine AdService::CoInitializeMaxSdk() {
 
 void AdService::Subscribe(Sdk::AdNotificationKind kind,
                           void (AdService::*handler)(const Sdk::AdNotification&)) {
-    subscriptions.push_back(sdk->Subscribe(
+    subscriptions_.push_back(sdk_->Subscribe(
         kind, [this, handler](const Sdk::AdNotification& notification) { (this->*handler)(notification); }));
 }
 
@@ -107,179 +107,179 @@ void AdService::SetupMaxSdkCallbacks() {
         Subscribe(Kind::BannerRevenuePaid, &AdService::HandleBannerRevenue);
         Subscribe(Kind::BannerClicked, &AdService::HandleBannerClicked);
         Subscribe(Kind::BannerLoaded, &AdService::HandleBannerLoaded);
-        bannerLoadedSubscription = subscriptions.back();
-        sdk->CreateBanner(*unit, Sdk::BannerPosition::BottomCenter);
-        sdk->SetBannerBackgroundColor(*unit, 0.75f, 0.75f, 0.75f, 0.75f);
+        bannerLoadedSubscription_ = subscriptions_.back();
+        sdk_->CreateBanner(*unit, Sdk::BannerPosition::BottomCenter);
+        sdk_->SetBannerBackgroundColor(*unit, 0.75f, 0.75f, 0.75f, 0.75f);
     }
     if (InterstitialUnit()) {
-        subscriptions.push_back(sdk->Subscribe(Kind::InterstitialDisplayFailed,
-                                               [this](const auto&) { OnInterstitialDisplayFailed(); }));
-        subscriptions.push_back(
-            sdk->Subscribe(Kind::InterstitialHidden, [this](const auto&) { OnInterstitialHidden(); }));
+        subscriptions_.push_back(sdk_->Subscribe(Kind::InterstitialDisplayFailed,
+                                                 [this](const auto&) { OnInterstitialDisplayFailed(); }));
+        subscriptions_.push_back(
+            sdk_->Subscribe(Kind::InterstitialHidden, [this](const auto&) { OnInterstitialHidden(); }));
         Subscribe(Kind::InterstitialRevenuePaid, &AdService::HandleInterstitialRevenue);
-        subscriptions.push_back(sdk->Subscribe(Kind::InterstitialLoadFailed,
-                                               [this](const auto&) { OnInterstitialLoadFailed(); }));
+        subscriptions_.push_back(sdk_->Subscribe(Kind::InterstitialLoadFailed,
+                                                 [this](const auto&) { OnInterstitialLoadFailed(); }));
         Subscribe(Kind::InterstitialClicked, &AdService::HandleInterstitialClicked);
-        interstitialLoadTimer = AdLoadTimer::RequestSoon;
+        interstitialLoadTimer_ = AdLoadTimer::RequestSoon;
     }
     if (RewardedUnit()) {
-        subscriptions.push_back(
-            sdk->Subscribe(Kind::RewardedDisplayFailed, [this](const auto&) { OnRewardedDisplayFailed(); }));
-        subscriptions.push_back(
-            sdk->Subscribe(Kind::RewardedHidden, [this](const auto&) { OnRewardedHidden(); }));
+        subscriptions_.push_back(
+            sdk_->Subscribe(Kind::RewardedDisplayFailed, [this](const auto&) { OnRewardedDisplayFailed(); }));
+        subscriptions_.push_back(
+            sdk_->Subscribe(Kind::RewardedHidden, [this](const auto&) { OnRewardedHidden(); }));
         Subscribe(Kind::RewardedRevenuePaid, &AdService::HandleRewardedRevenue);
-        subscriptions.push_back(sdk->Subscribe(Kind::RewardedRewardReceived,
-                                               [this](const auto&) { lastRewardedReceived = true; }));
-        subscriptions.push_back(
-            sdk->Subscribe(Kind::RewardedLoadFailed, [this](const auto&) { OnRewardedLoadFailed(); }));
+        subscriptions_.push_back(sdk_->Subscribe(Kind::RewardedRewardReceived,
+                                                 [this](const auto&) { lastRewardedReceived_ = true; }));
+        subscriptions_.push_back(
+            sdk_->Subscribe(Kind::RewardedLoadFailed, [this](const auto&) { OnRewardedLoadFailed(); }));
         Subscribe(Kind::RewardedClicked, &AdService::HandleRewardedClicked);
     }
 }
 
 void AdService::ProcessMaxSdkConfiguration() {
-    const std::optional<Sdk::AdSdkConfiguration> configuration = sdk->GetSdkConfiguration();
+    const std::optional<Sdk::AdSdkConfiguration> configuration = sdk_->GetSdkConfiguration();
     if (!configuration || !configuration->countryCode) {
         throw std::runtime_error("AdService: the ad SDK's configuration has no country code");
     }
     std::string country = *configuration->countryCode;
     std::transform(country.begin(), country.end(), country.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    isInChina = country.find("CN") != std::string::npos || country.find("CHN") != std::string::npos ||
-                country.find("CHINA") != std::string::npos;
+    isInChina_ = country.find("CN") != std::string::npos || country.find("CHN") != std::string::npos ||
+                 country.find("CHINA") != std::string::npos;
 }
 
 void AdService::ManualUpdate() {
-    if (!ready) {
+    if (!ready_) {
         return;
     }
     const float dt = scene().time().unscaledDeltaTime();
 
     // A rewarded load that is due or outstanding holds back the interstitial's countdown.
-    if (AdLoadTimer::IsQueued(rewardedLoadTimer)) {
-        if (AdLoadTimer::IsWaiting(rewardedLoadTimer)) {
-            rewardedLoadTimer -= dt;
-            if (rewardedLoadTimer <= 0.0f) {
+    if (AdLoadTimer::IsQueued(rewardedLoadTimer_)) {
+        if (AdLoadTimer::IsWaiting(rewardedLoadTimer_)) {
+            rewardedLoadTimer_ -= dt;
+            if (rewardedLoadTimer_ <= 0.0f) {
                 LoadRewardedInternal();
             }
         }
-    } else if (AdLoadTimer::IsWaiting(interstitialLoadTimer)) {
-        interstitialLoadTimer -= dt;
-        if (interstitialLoadTimer <= 0.0f) {
+    } else if (AdLoadTimer::IsWaiting(interstitialLoadTimer_)) {
+        interstitialLoadTimer_ -= dt;
+        if (interstitialLoadTimer_ <= 0.0f) {
             LoadInterstitialInternal();
         }
     }
 
-    loadStateCheckTimer -= dt;
-    if (loadStateCheckTimer <= 0.0f) {
-        if (AdLoadTimer::IsLoading(rewardedLoadTimer)) {
+    loadStateCheckTimer_ -= dt;
+    if (loadStateCheckTimer_ <= 0.0f) {
+        if (AdLoadTimer::IsLoading(rewardedLoadTimer_)) {
             RewardedReadyInternal();
         }
-        if (AdLoadTimer::IsLoading(interstitialLoadTimer)) {
+        if (AdLoadTimer::IsLoading(interstitialLoadTimer_)) {
             InterstitialReadyInternal();
         }
-        loadStateCheckTimer = checkLoadStateInterval;
+        loadStateCheckTimer_ = checkLoadStateInterval;
     }
 
-    if (bannerDisableRequested && adKeys && BannerUnit()) {
-        if (sdk != nullptr) {
-            sdk->HideBanner(*BannerUnit());
+    if (bannerDisableRequested_ && adKeys_ && BannerUnit()) {
+        if (sdk_ != nullptr) {
+            sdk_->HideBanner(*BannerUnit());
         }
-        bannerDisableRequested = false;
+        bannerDisableRequested_ = false;
     }
 }
 
 void AdService::LoadInterstitialInternal() {
     if (scene().application().internetReachability() == Engine::NetworkReachability::NotReachable) {
-        interstitialLoadFailCount = 0;
+        interstitialLoadFailCount_ = 0;
         OnInterstitialLoadFailed();
         return;
     }
-    if (sdk != nullptr && InterstitialUnit()) {
-        sdk->LoadInterstitial(*InterstitialUnit());
+    if (sdk_ != nullptr && InterstitialUnit()) {
+        sdk_->LoadInterstitial(*InterstitialUnit());
     }
-    interstitialLoadTimer = AdLoadTimer::Loading;
+    interstitialLoadTimer_ = AdLoadTimer::Loading;
 }
 
 void AdService::LoadRewardedInternal() {
     if (scene().application().internetReachability() == Engine::NetworkReachability::NotReachable) {
-        rewardedLoadFailCount = 0;
+        rewardedLoadFailCount_ = 0;
         OnRewardedLoadFailed();
         return;
     }
-    if (sdk != nullptr && RewardedUnit()) {
-        sdk->LoadRewardedAd(*RewardedUnit());
+    if (sdk_ != nullptr && RewardedUnit()) {
+        sdk_->LoadRewardedAd(*RewardedUnit());
     }
-    rewardedLoadTimer = AdLoadTimer::Loading;
+    rewardedLoadTimer_ = AdLoadTimer::Loading;
     scene().log().Info("LoadRewarded");
 }
 
 bool AdService::InterstitialReadyInternal() {
-    if (!InterstitialUnit() || sdk == nullptr) {
+    if (!InterstitialUnit() || sdk_ == nullptr) {
         return false;
     }
-    if (sdk->IsInterstitialReady(*InterstitialUnit())) {
-        interstitialLoadFailCount = 0;
-        interstitialLoadTimer = AdLoadTimer::Ready;
+    if (sdk_->IsInterstitialReady(*InterstitialUnit())) {
+        interstitialLoadFailCount_ = 0;
+        interstitialLoadTimer_ = AdLoadTimer::Ready;
         return true;
     }
     return false;
 }
 
 bool AdService::RewardedReadyInternal() {
-    if (!RewardedUnit() || sdk == nullptr) {
+    if (!RewardedUnit() || sdk_ == nullptr) {
         return false;
     }
-    if (sdk->IsRewardedAdReady(*RewardedUnit())) {
-        rewardedLoadFailCount = 0;
-        rewardedLoadTimer = AdLoadTimer::Ready;
+    if (sdk_->IsRewardedAdReady(*RewardedUnit())) {
+        rewardedLoadFailCount_ = 0;
+        rewardedLoadTimer_ = AdLoadTimer::Ready;
         return true;
     }
     return false;
 }
 
 void AdService::OnInterstitialLoadFailed() {
-    ++interstitialLoadFailCount;
-    interstitialLoadTimer = RetryDelay(interstitialLoadFailCount);
+    ++interstitialLoadFailCount_;
+    interstitialLoadTimer_ = RetryDelay(interstitialLoadFailCount_);
     scene().log().Info(
-        fmt::format("Interstitial Load Failed: {} t={}", interstitialLoadFailCount, interstitialLoadTimer));
+        fmt::format("Interstitial Load Failed: {} t={}", interstitialLoadFailCount_, interstitialLoadTimer_));
 }
 
 void AdService::OnRewardedLoadFailed() {
-    ++rewardedLoadFailCount;
-    rewardedLoadTimer = RetryDelay(rewardedLoadFailCount);
+    ++rewardedLoadFailCount_;
+    rewardedLoadTimer_ = RetryDelay(rewardedLoadFailCount_);
     scene().log().Info(
-        fmt::format("Rewarded Load Failed: {} t={}", rewardedLoadFailCount, rewardedLoadTimer));
+        fmt::format("Rewarded Load Failed: {} t={}", rewardedLoadFailCount_, rewardedLoadTimer_));
 }
 
 void AdService::LoadRewarded() {
     if (!RewardedUnit()) {
         return;
     }
-    if (!AdLoadTimer::IsReady(rewardedLoadTimer) && !AdLoadTimer::IsLoading(rewardedLoadTimer)) {
-        rewardedLoadTimer = AdLoadTimer::RequestSoon;
+    if (!AdLoadTimer::IsReady(rewardedLoadTimer_) && !AdLoadTimer::IsLoading(rewardedLoadTimer_)) {
+        rewardedLoadTimer_ = AdLoadTimer::RequestSoon;
     }
 }
 
 Engine::Routine AdService::CoShowInterstitial(std::optional<std::string> placement) {
-    if (playing) {
+    if (playing_) {
         co_return;
     }
-    playing = false;
-    lastAdShown = false;
-    if (!adKeys || !InterstitialUnit()) {
+    playing_ = false;
+    lastAdShown_ = false;
+    if (!adKeys_ || !InterstitialUnit()) {
         SetEmergencyButtonActive(false);
         co_return;
     }
-    if (!AdLoadTimer::IsReady(interstitialLoadTimer) || sdk == nullptr) {
-        if (analytics != nullptr) {
-            analytics->AddEvent(std::string("qv_interstitial_not_ready"), {});
+    if (!AdLoadTimer::IsReady(interstitialLoadTimer_) || sdk_ == nullptr) {
+        if (analytics_ != nullptr) {
+            analytics_->AddEvent(std::string("qv_interstitial_not_ready"), {});
         }
         SetEmergencyButtonActive(false);
         co_return;
     }
-    playing = true;
-    currentFullScreenAdClicked = false;
-    sdk->ShowInterstitial(*InterstitialUnit(), placement, std::nullopt);
+    playing_ = true;
+    currentFullScreenAdClicked_ = false;
+    sdk_->ShowInterstitial(*InterstitialUnit(), placement, std::nullopt);
     const Engine::Ref<AdService> self(this);
     co_await CoWaitAd();
     if (self) {
@@ -288,19 +288,19 @@ Engine::Routine AdService::CoShowInterstitial(std::optional<std::string> placeme
 }
 
 Engine::Routine AdService::CoShowRewarded() {
-    if (playing) {
+    if (playing_) {
         co_return;
     }
-    playing = false;
-    lastAdShown = false;
-    lastRewardedReceived = false;
-    if (!adKeys || !RewardedUnit() || sdk == nullptr || !AdLoadTimer::IsReady(rewardedLoadTimer)) {
+    playing_ = false;
+    lastAdShown_ = false;
+    lastRewardedReceived_ = false;
+    if (!adKeys_ || !RewardedUnit() || sdk_ == nullptr || !AdLoadTimer::IsReady(rewardedLoadTimer_)) {
         SetEmergencyButtonActive(false);
         co_return;
     }
-    playing = true;
-    currentFullScreenAdClicked = false;
-    sdk->ShowRewardedAd(*RewardedUnit(), std::nullopt, std::nullopt);
+    playing_ = true;
+    currentFullScreenAdClicked_ = false;
+    sdk_->ShowRewardedAd(*RewardedUnit(), std::nullopt, std::nullopt);
     const Engine::Ref<AdService> self(this);
     co_await CoWaitAd();
     if (self) {
@@ -311,7 +311,7 @@ Engine::Routine AdService::CoShowRewarded() {
 Engine::Routine AdService::CoWaitAd() {
     const Engine::Ref<AdService> self(this);
     float time = 0.0f;
-    while (playing) {
+    while (playing_) {
         time += scene().time().unscaledDeltaTime();
         if (time >= emergencyNextButtonWaitTime) {
             SetEmergencyButtonActive(true);
@@ -328,50 +328,50 @@ Engine::Routine AdService::CoWaitAd() {
 }
 
 void AdService::OnInterstitialHidden() {
-    playing = false;
-    lastAdShown = true;
-    interstitialLoadTimer = AdLoadTimer::RequestSoon;
+    playing_ = false;
+    lastAdShown_ = true;
+    interstitialLoadTimer_ = AdLoadTimer::RequestSoon;
 }
 
 void AdService::OnInterstitialDisplayFailed() {
-    if (analytics != nullptr) {
-        analytics->AddErrorEvent(std::string("AddService.InterstitialDisplayFailed"));
+    if (analytics_ != nullptr) {
+        analytics_->AddErrorEvent(std::string("AddService.InterstitialDisplayFailed"));
     }
-    playing = false;
-    interstitialLoadTimer = AdLoadTimer::RequestSoon;
+    playing_ = false;
+    interstitialLoadTimer_ = AdLoadTimer::RequestSoon;
 }
 
 void AdService::OnRewardedHidden() {
-    playing = false;
-    lastAdShown = true;
-    rewardedLoadTimer = lastRewardedReceived ? AdLoadTimer::Idle : AdLoadTimer::RequestSoon;
+    playing_ = false;
+    lastAdShown_ = true;
+    rewardedLoadTimer_ = lastRewardedReceived_ ? AdLoadTimer::Idle : AdLoadTimer::RequestSoon;
 }
 
 void AdService::OnRewardedDisplayFailed() {
-    if (analytics != nullptr) {
-        analytics->AddErrorEvent(std::string("AddService.RewardedDisplayFailed"));
+    if (analytics_ != nullptr) {
+        analytics_->AddErrorEvent(std::string("AddService.RewardedDisplayFailed"));
     }
-    playing = false;
-    rewardedLoadTimer = lastRewardedReceived ? AdLoadTimer::Idle : AdLoadTimer::RequestSoon;
+    playing_ = false;
+    rewardedLoadTimer_ = lastRewardedReceived_ ? AdLoadTimer::Idle : AdLoadTimer::RequestSoon;
 }
 
 void AdService::HandleInterstitialClicked(const Sdk::AdNotification&) {
-    if (!currentFullScreenAdClicked) {
-        currentFullScreenAdClicked = true;
+    if (!currentFullScreenAdClicked_) {
+        currentFullScreenAdClicked_ = true;
         OnClicked("interstitial");
     }
 }
 
 void AdService::HandleRewardedClicked(const Sdk::AdNotification&) {
-    if (!currentFullScreenAdClicked) {
-        currentFullScreenAdClicked = true;
+    if (!currentFullScreenAdClicked_) {
+        currentFullScreenAdClicked_ = true;
         OnClicked("rewarded");
     }
 }
 
 void AdService::HandleBannerClicked(const Sdk::AdNotification&) {
-    if (!currentBannerClicked) {
-        currentBannerClicked = true;
+    if (!currentBannerClicked_) {
+        currentBannerClicked_ = true;
         OnClicked("banner");
     }
 }
@@ -385,38 +385,38 @@ void AdService::HandleRewardedRevenue(const Sdk::AdNotification& notification) {
 }
 
 void AdService::HandleBannerRevenue(const Sdk::AdNotification& notification) {
-    currentBannerClicked = false; // a new impression: its first click counts again
+    currentBannerClicked_ = false; // a new impression: its first click counts again
     OnRevenuePaid("banner", notification.info);
 }
 
 void AdService::HandleBannerLoaded(const Sdk::AdNotification& notification) {
     // Only the first load shows the banner.
-    sdk->ShowBanner(notification.adUnitIdentifier);
-    if (bannerLoadedSubscription) {
-        sdk->Unsubscribe(*bannerLoadedSubscription);
-        std::erase(subscriptions, *bannerLoadedSubscription);
-        bannerLoadedSubscription.reset();
+    sdk_->ShowBanner(notification.adUnitIdentifier);
+    if (bannerLoadedSubscription_) {
+        sdk_->Unsubscribe(*bannerLoadedSubscription_);
+        std::erase(subscriptions_, *bannerLoadedSubscription_);
+        bannerLoadedSubscription_.reset();
     }
 }
 
 void AdService::OnClicked(const std::string& placement) {
-    if (analytics != nullptr) {
-        analytics->AddEvent(
+    if (analytics_ != nullptr) {
+        analytics_->AddEvent(
             std::string("qv_ad_click"),
             {Analytics::Param(std::string("placement"), std::optional<std::string>(placement))});
     }
 }
 
 void AdService::OnRevenuePaid(const std::string& placement, const Sdk::AdInfo& info) {
-    if (analytics != nullptr && info.revenue > 0.0) {
-        analytics->AddRevenueEvent(placement, info.revenue, info.networkName, info.adUnitIdentifier,
-                                   info.placement);
+    if (analytics_ != nullptr && info.revenue > 0.0) {
+        analytics_->AddRevenueEvent(placement, info.revenue, info.networkName, info.adUnitIdentifier,
+                                    info.placement);
     }
 }
 
 void AdService::OnEmergencyButton() {
-    playing = false;
-    lastAdShown = true;
+    playing_ = false;
+    lastAdShown_ = true;
     SetEmergencyButtonActive(false);
 }
 
@@ -432,37 +432,37 @@ bool AdService::AnyVisible() const {
 }
 
 void AdService::ShowMediationDebugger() {
-    if (sdk != nullptr) {
-        sdk->ShowMediationDebugger();
+    if (sdk_ != nullptr) {
+        sdk_->ShowMediationDebugger();
     }
 }
 
 void AdService::ShowCreativeDebugger() {
-    if (sdk != nullptr) {
-        sdk->ShowCreativeDebugger();
+    if (sdk_ != nullptr) {
+        sdk_->ShowCreativeDebugger();
     }
 }
 
 const std::optional<std::string>& AdService::InterstitialUnit() const {
-    return interstitialUnit;
+    return interstitialUnit_;
 }
 
 const std::optional<std::string>& AdService::RewardedUnit() const {
-    return rewardedUnit;
+    return rewardedUnit_;
 }
 
 const std::optional<std::string>& AdService::BannerUnit() const {
-    return bannerUnit;
+    return bannerUnit_;
 }
 
 void AdService::OnDestroy() {
     // The SDK (a scene service) outlives the service: its handlers must not call into a destroyed one.
-    if (sdk != nullptr) {
-        for (const Sdk::AdSubscriptionId id : subscriptions) {
-            sdk->Unsubscribe(id);
+    if (sdk_ != nullptr) {
+        for (const Sdk::AdSubscriptionId id : subscriptions_) {
+            sdk_->Unsubscribe(id);
         }
     }
-    subscriptions.clear();
+    subscriptions_.clear();
 }
 
 } // namespace Velkor::HyperCasual

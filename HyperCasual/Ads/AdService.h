@@ -57,23 +57,23 @@ public:
     // where a request would stay outstanding for good and hold back the interstitial's countdown.
     void LoadRewarded();
     // Hides the banner at the next update.
-    void HideBanner() { bannerDisableRequested = true; }
+    void HideBanner() { bannerDisableRequested_ = true; }
     void ShowMediationDebugger();
     void ShowCreativeDebugger();
 
-    bool Playing() const { return playing; }
-    bool LastAdShown() const { return lastAdShown; }
-    bool LastRewardedReceived() const { return lastRewardedReceived; }
-    bool IsInChina() const { return isInChina; }
-    bool InterstitialReady() const { return AdLoadTimer::IsReady(interstitialLoadTimer); }
-    bool RewardedReady() const { return AdLoadTimer::IsReady(rewardedLoadTimer); }
+    bool Playing() const { return playing_; }
+    bool LastAdShown() const { return lastAdShown_; }
+    bool LastRewardedReceived() const { return lastRewardedReceived_; }
+    bool IsInChina() const { return isInChina_; }
+    bool InterstitialReady() const { return AdLoadTimer::IsReady(interstitialLoadTimer_); }
+    bool RewardedReady() const { return AdLoadTimer::IsReady(rewardedLoadTimer_); }
     // The emergency button is on screen.
     bool AnyVisible() const;
 
     // The load timers (see AdLoadTimer) and start-up state, for the system service and tests.
-    float InterstitialLoadTimer() const { return interstitialLoadTimer; }
-    float RewardedLoadTimer() const { return rewardedLoadTimer; }
-    bool Ready() const { return ready; }
+    float InterstitialLoadTimer() const { return interstitialLoadTimer_; }
+    float RewardedLoadTimer() const { return rewardedLoadTimer_; }
+    bool Ready() const { return ready_; }
 
     void OnDestroy() override;
 
@@ -111,29 +111,29 @@ private:
     const std::optional<std::string>& RewardedUnit() const;
     const std::optional<std::string>& BannerUnit() const;
 
-    bool playing = false;
-    bool lastAdShown = false;
-    bool lastRewardedReceived = false;
-    bool isInChina = false;
-    Analytics* analytics = nullptr; // the system service's
-    Engine::Ref<AdjustWrapper> adjust;
-    std::unique_ptr<AdKeys> adKeys;
-    std::optional<std::string> interstitialUnit;
-    std::optional<std::string> rewardedUnit;
-    std::optional<std::string> bannerUnit;
-    bool ready = false;
-    std::int32_t interstitialLoadFailCount = 0;
-    std::int32_t rewardedLoadFailCount = 0;
-    float interstitialLoadTimer = AdLoadTimer::Loading;
-    float rewardedLoadTimer = AdLoadTimer::Loading;
-    float loadStateCheckTimer = 0.0f;
-    bool bannerDisableRequested = false;
-    bool currentBannerClicked = false;
-    bool currentFullScreenAdClicked = false;
+    bool playing_ = false;
+    bool lastAdShown_ = false;
+    bool lastRewardedReceived_ = false;
+    bool isInChina_ = false;
+    Analytics* analytics_ = nullptr; // the system service's
+    Engine::Ref<AdjustWrapper> adjust_;
+    std::unique_ptr<AdKeys> adKeys_;
+    std::optional<std::string> interstitialUnit_;
+    std::optional<std::string> rewardedUnit_;
+    std::optional<std::string> bannerUnit_;
+    bool ready_ = false;
+    std::int32_t interstitialLoadFailCount_ = 0;
+    std::int32_t rewardedLoadFailCount_ = 0;
+    float interstitialLoadTimer_ = AdLoadTimer::Loading;
+    float rewardedLoadTimer_ = AdLoadTimer::Loading;
+    float loadStateCheckTimer_ = 0.0f;
+    bool bannerDisableRequested_ = false;
+    bool currentBannerClicked_ = false;
+    bool currentFullScreenAdClicked_ = false;
 
-    Sdk::IAdMediation* sdk = nullptr; // the scene's service, found by CoStart
-    std::vector<Sdk::AdSubscriptionId> subscriptions;
-    std::optional<Sdk::AdSubscriptionId> bannerLoadedSubscription;
+    Sdk::IAdMediation* sdk_ = nullptr; // the scene's service, found by CoStart
+    std::vector<Sdk::AdSubscriptionId> subscriptions_;
+    std::optional<Sdk::AdSubscriptionId> bannerLoadedSubscription_;
 };
 
 } // namespace Velkor::HyperCasual

@@ -14,7 +14,7 @@ namespace Velkor::HyperCasual {
 
 Engine::Routine InterstitialPacing::CoTryShowInterstitial(AdPacingServices services, float interval,
                                                           std::optional<std::string> placement) {
-    lastInterstitialShown = false;
+    lastInterstitialShown_ = false;
     if (!services.owner) {
         co_return;
     }
@@ -44,7 +44,7 @@ Engine::Routine InterstitialPacing::CoTryShowInterstitial(AdPacingServices servi
         }
     }
 
-    if (interstitialTimer < interval || !services.adService) {
+    if (interstitialTimer_ < interval || !services.adService) {
         co_return;
     }
     SoundDip dip(*this, services);
@@ -54,8 +54,8 @@ Engine::Routine InterstitialPacing::CoTryShowInterstitial(AdPacingServices servi
     }
     dip.Restore();
     if (AdService* ads = services.adService.get(); ads != nullptr && ads->LastAdShown()) {
-        interstitialTimer = 0.0f;
-        lastInterstitialShown = true;
+        interstitialTimer_ = 0.0f;
+        lastInterstitialShown_ = true;
     }
 }
 
@@ -76,10 +76,10 @@ InterstitialPacing::SoundDip::SoundDip(InterstitialPacing& pacing, const AdPacin
     active_ = true;
     sound->StopAllSe();
     const double now = owner_->scene().time().unscaledTime();
-    if (pacing_.silencedRoutines == 0 && now >= pacing_.restoreEndsAt) {
-        pacing_.volumeBeforeAds = sound->MasterVolume();
+    if (pacing_.silencedRoutines_ == 0 && now >= pacing_.restoreEndsAt_) {
+        pacing_.volumeBeforeAds_ = sound->MasterVolume();
     }
-    ++pacing_.silencedRoutines;
+    ++pacing_.silencedRoutines_;
     sound->FadeMasterVolume(sound->SilenceThresholdDb(), volumeFadeSeconds);
 }
 
@@ -95,13 +95,13 @@ void InterstitialPacing::SoundDip::Restore() {
     if (sound != nullptr) {
         sound->ResetAudioDevice();
     }
-    if (--pacing_.silencedRoutines > 0) {
+    if (--pacing_.silencedRoutines_ > 0) {
         return; // another routine's ad still plays: stay silent
     }
-    pacing_.silencedRoutines = 0;
+    pacing_.silencedRoutines_ = 0;
     if (sound != nullptr) {
-        sound->FadeMasterVolume(pacing_.volumeBeforeAds, volumeFadeSeconds);
-        pacing_.restoreEndsAt = owner_->scene().time().unscaledTime() + volumeFadeSeconds;
+        sound->FadeMasterVolume(pacing_.volumeBeforeAds_, volumeFadeSeconds);
+        pacing_.restoreEndsAt_ = owner_->scene().time().unscaledTime() + volumeFadeSeconds;
     }
 }
 

@@ -39,20 +39,20 @@ struct AdPacingServices {
 class InterstitialPacing {
 public:
     // Seconds of play since the last interstitial shown (not stored: every run starts at 0).
-    float InterstitialTimer() const { return interstitialTimer; }
-    bool LastInterstitialShown() const { return lastInterstitialShown; }
+    float InterstitialTimer() const { return interstitialTimer_; }
+    bool LastInterstitialShown() const { return lastInterstitialShown_; }
     // The per-frame step's share, with its capped unscaled frame time: only play counts, so a frame in
     // which a full-screen ad plays adds nothing.
     void ManualUpdate(float deltaTime, bool adPlaying) {
         if (!adPlaying) {
-            interstitialTimer += deltaTime;
+            interstitialTimer_ += deltaTime;
         }
     }
-    void ResetInterstitialTimer() { interstitialTimer = 0.0f; }
+    void ResetInterstitialTimer() { interstitialTimer_ = 0.0f; }
     // Whether the interval test of CoTryShowInterstitial passes `additionalTime` seconds of play ahead
     // (ad readiness aside).
     bool WillShowInterstitial(float interval, float additionalTime) const {
-        return interstitialTimer + additionalTime >= interval;
+        return interstitialTimer_ + additionalTime >= interval;
     }
 
     // The store review when it is due; otherwise an interstitial once `interval` seconds of play have
@@ -86,11 +86,11 @@ private:
         bool active_ = false;
     };
 
-    float interstitialTimer = 0.0f;
-    bool lastInterstitialShown = false;
-    std::int32_t silencedRoutines = 0;
-    float volumeBeforeAds = 0.0f;
-    double restoreEndsAt = 0.0;
+    float interstitialTimer_ = 0.0f;
+    bool lastInterstitialShown_ = false;
+    std::int32_t silencedRoutines_ = 0;
+    float volumeBeforeAds_ = 0.0f;
+    double restoreEndsAt_ = 0.0;
 };
 
 } // namespace Velkor::HyperCasual

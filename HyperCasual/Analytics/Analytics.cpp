@@ -58,10 +58,10 @@ Analytics::Event::Event(std::string customName, std::vector<Param> parameters)
 
 // --- Analytics ---
 
-Analytics::Analytics(AdjustWrapper& attribution, Engine::Log& log) : adjust(attribution), log_(log) {}
+Analytics::Analytics(AdjustWrapper& attribution, Engine::Log& log) : adjust_(attribution), log_(log) {}
 
 void Analytics::SetFirebase(IFirebaseWrapper& wrapper) {
-    firebase = &wrapper;
+    firebase_ = &wrapper;
 }
 
 void Analytics::ManualUpdate() {
@@ -82,7 +82,7 @@ void Analytics::AddEvent(EventType eventType, std::optional<std::string>&& custo
     if (eventType != EventType::Custom) {
         customEventName.reset();
     }
-    eventQueue.push_back(Event(eventType, std::move(customEventName), std::move(parameters)));
+    eventQueue_.push_back(Event(eventType, std::move(customEventName), std::move(parameters)));
     TrySend();
 }
 
@@ -94,7 +94,7 @@ void Analytics::AddRevenueEvent(const std::string& userPlacement, double revenue
                                 const std::string& networkName, const std::string& adUnitId,
                                 const std::string& maxPlacement) {
     AddEvent(std::string("qv_revenue"), {Param("placement", userPlacement), Param("revenue", revenue)});
-    if (AdjustWrapper* wrapper = adjust.get()) {
+    if (AdjustWrapper* wrapper = adjust_.get()) {
         wrapper->SendMaxRevenueEvent(revenue, networkName, adUnitId, maxPlacement);
     }
 }
@@ -103,7 +103,7 @@ void Analytics::AddPurchaseEvent(const StoreItem& item) {
     AddEvent(std::string("qv_purchase"),
              {Param("id", item.id), Param("price", DecimalToDouble(item.localizedPrice)),
               Param("currency", item.currencyCode)});
-    if (AdjustWrapper* wrapper = adjust.get()) {
+    if (AdjustWrapper* wrapper = adjust_.get()) {
         wrapper->SendPurchaseEvent(item.localizedPrice, item.currencyCode);
     }
     log_.Info(fmt::format("PurchaseEvent: {} {} {} {}", item.id, item.localizedPrice, item.currencyCode,
@@ -111,35 +111,35 @@ void Analytics::AddPurchaseEvent(const StoreItem& item) {
 }
 
 void Analytics::SetUserProperty(std::vector<std::pair<std::string, std::string>> properties) {
-    userProperty.emplace(std::move(properties));
+    userProperty_.emplace(std::move(properties));
     TrySend();
 }
 
 void Analytics::TrySend() {
-    if (firebase == nullptr || firebase->Initializing()) {
+    if (firebase_ == nullptr || firebase_->Initializing()) {
         return; // holding: everything stays queued
     }
-    if (!userPropertySent && userProperty) {
+    if (!userPropertySent_ && userProperty_) {
         SendUserProperty();
     }
-    while (!eventQueue.empty()) {
-        const Event ev = std::move(eventQueue.front());
-        eventQueue.pop_front();
+    while (!eventQueue_.empty()) {
+        const Event ev = std::move(eventQueue_.front());
+        eventQueue_.pop_front();
         SendEvent(ev);
     }
 }
 
 void Analytics::SendEvent(const Event& ev) {
-    if (firebase->Ready()) {
-        firebase->SendEvent(ev);
+    if (firebase_->Ready()) {
+        firebase_->SendEvent(ev);
     }
 }
 
 void Analytics::SendUserProperty() {
-    if (firebase->Ready()) {
-        firebase->SendUserProperty(*userProperty);
+    if (firebase_->Ready()) {
+        firebase_->SendUserProperty(*userProperty_);
     }
-    userPropertySent = true;
+    userPropertySent_ = true;
 }
 
 } // namespace Velkor::HyperCasual

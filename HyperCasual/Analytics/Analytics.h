@@ -115,7 +115,7 @@ public:
     // most once in the queue's life.
     void SetUserProperty(std::vector<std::pair<std::string, std::string>> properties);
 
-    std::size_t queuedEventCount() const { return eventQueue.size(); }
+    std::size_t queuedEventCount() const { return eventQueue_.size(); }
 
 private:
     void AddEvent(EventType eventType, std::optional<std::string>&& customEventName,
@@ -124,11 +124,11 @@ private:
     void SendEvent(const Event& ev);
     void SendUserProperty();
 
-    std::deque<Event> eventQueue;
-    std::optional<UserProperty> userProperty;
-    bool userPropertySent = false;
-    Engine::Ref<AdjustWrapper> adjust;
-    IFirebaseWrapper* firebase = nullptr; // not owned; the system service owns it
+    std::deque<Event> eventQueue_;
+    std::optional<UserProperty> userProperty_;
+    bool userPropertySent_ = false;
+    Engine::Ref<AdjustWrapper> adjust_;
+    IFirebaseWrapper* firebase_ = nullptr; // not owned; the system service owns it
     Engine::Log& log_;
 };
 

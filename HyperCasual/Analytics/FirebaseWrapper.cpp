@@ -16,7 +16,7 @@ FirebaseWrapper::FirebaseWrapper(bool isDummy, Sdk::IAppAnalytics* sdk, Engine::
     if (isDummy) {
         return;
     }
-    initializing = true;
+    initializing_ = true;
     try {
         if (sdk_ == nullptr) {
             throw std::runtime_error("no app-analytics SDK is installed");
@@ -29,7 +29,7 @@ FirebaseWrapper::FirebaseWrapper(bool isDummy, Sdk::IAppAnalytics* sdk, Engine::
         });
     } catch (const std::exception& error) {
         log_.Exception(error.what());
-        initializing = false;
+        initializing_ = false;
     }
 }
 
@@ -38,15 +38,15 @@ void FirebaseWrapper::OnDependencyCheckCompleted(Sdk::DependencyStatus status) {
         const std::string_view name = Sdk::ToString(status);
         log_.Info(fmt::format("FirebaseApp.CheckAndFixDependenciesAsync End: time={} Status={}",
                               static_cast<float>(time_.realtimeSinceStartup()), name));
-        initializing = false;
+        initializing_ = false;
         if (status == Sdk::DependencyStatus::Available) {
-            ready = true;
+            ready_ = true;
         } else {
             log_.Error(fmt::format("Firebase Dependencies error: {}", name));
         }
     } catch (const std::exception& error) {
         log_.Exception(error.what());
-        initializing = false;
+        initializing_ = false;
     }
 }
 

@@ -24,8 +24,8 @@ public:
     FirebaseWrapper(const FirebaseWrapper&) = delete;
     FirebaseWrapper& operator=(const FirebaseWrapper&) = delete;
 
-    bool Initializing() const override { return initializing; }
-    bool Ready() const override { return ready; }
+    bool Initializing() const override { return initializing_; }
+    bool Ready() const override { return ready_; }
     void SendEvent(const Analytics::Event& data) override;
     void SendUserProperty(const Analytics::UserProperty& data) override;
 
@@ -37,8 +37,8 @@ public:
 private:
     void OnDependencyCheckCompleted(Sdk::DependencyStatus status);
 
-    bool initializing = false;
-    bool ready = false;
+    bool initializing_ = false;
+    bool ready_ = false;
     Sdk::IAppAnalytics* sdk_;
     Engine::Log& log_;
     const Engine::Time& time_;

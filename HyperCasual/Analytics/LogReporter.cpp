@@ -59,10 +59,10 @@ void LogReporter::OnLogReceived(const std::string& logString, const std::string&
                                 Engine::LogType type) {
     switch (type) {
     case Engine::LogType::Error:
-        lastError = logString;
+        lastError_ = logString;
         break;
     case Engine::LogType::Exception:
-        lastError = logString;
+        lastError_ = logString;
         OnException(logString, stackTrace);
         break;
     default:
@@ -84,7 +84,7 @@ void LogReporter::OnException(const std::string& logString, const std::string& s
     log_.Error(text);
     // The log does not hand a message logged from inside a listener back to listeners, so the error
     // just logged is recorded here as the last one.
-    lastError = text;
+    lastError_ = text;
     analytics_.AddEvent(std::string("qv_exception"), std::move(parameters));
 }
 

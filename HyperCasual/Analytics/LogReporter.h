@@ -38,13 +38,13 @@ public:
     void OnLowMemory();
 
     // The text of the last error or exception message; none before the first.
-    const std::optional<std::string>& LastError() const { return lastError; }
+    const std::optional<std::string>& LastError() const { return lastError_; }
 
 private:
     Analytics& analytics_;
     Engine::Log& log_;
     std::function<void()> unloadUnusedAssets_;
-    std::optional<std::string> lastError;
+    std::optional<std::string> lastError_;
     std::optional<Engine::Log::ListenerId> listener_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true); // the low-memory listener cannot be removed
 };

@@ -28,14 +28,14 @@ std::string AdjustWrapper::AttributionInfo::ToString() const {
 }
 
 void AdjustWrapper::ManualStart() {
-    adKeys = AdKeys::Instantiate(scene());
+    adKeys_ = AdKeys::Instantiate(scene());
     sdk_ = scene().FindService<Sdk::IAttribution>();
     if (sdk_ == nullptr) {
         scene().log().Error("AdjustWrapper: no attribution SDK is installed; attribution is not reported");
         return;
     }
     Sdk::AttributionConfig config;
-    config.appToken = adKeys->AdjustAppToken().value_or(std::string());
+    config.appToken = adKeys_->AdjustAppToken().value_or(std::string());
     config.environment = Sdk::AttributionEnvironment::Production;
     config.allowSuppressLogLevel = true;
     config.onAttributionChanged = [wrapper = self()](const Sdk::AttributionData& data) {
@@ -48,36 +48,36 @@ void AdjustWrapper::ManualStart() {
     } catch (const std::exception& error) {
         scene().log().Exception(error.what());
     }
-    SendEvent(adKeys->AdjustSessionStartEventToken());
+    SendEvent(adKeys_->AdjustSessionStartEventToken());
 }
 
 void AdjustWrapper::OnLevelStart() {
-    if (adKeys) {
-        SendEvent(adKeys->AdjustLevelStartEventToken());
+    if (adKeys_) {
+        SendEvent(adKeys_->AdjustLevelStartEventToken());
     }
 }
 
 void AdjustWrapper::OnLevelEnd(bool justLooped) {
-    if (!adKeys) {
+    if (!adKeys_) {
         return;
     }
-    SendEvent(adKeys->AdjustLevelEndEventToken());
+    SendEvent(adKeys_->AdjustLevelEndEventToken());
     if (justLooped) {
-        SendEvent(adKeys->AdjustLevelLoopEventToken());
+        SendEvent(adKeys_->AdjustLevelLoopEventToken());
     }
 }
 
 void AdjustWrapper::OnUpdateEngagement() {
-    if (adKeys) {
-        SendEvent(adKeys->AdjustEngagementEventToken());
+    if (adKeys_) {
+        SendEvent(adKeys_->AdjustEngagementEventToken());
     }
 }
 
 void AdjustWrapper::SendPurchaseEvent(std::string_view revenue, std::string_view currencyCode) {
-    if (!adKeys) {
+    if (!adKeys_) {
         return;
     }
-    Sdk::AttributionEvent event(adKeys->AdjustPurchaseEventToken().value_or(std::string()));
+    Sdk::AttributionEvent event(adKeys_->AdjustPurchaseEventToken().value_or(std::string()));
     event.SetRevenue(DecimalToDouble(revenue), std::string(currencyCode));
     SendEvent(event);
 }
@@ -146,8 +146,8 @@ void AdjustWrapper::OnAttributionChanged(const Sdk::AttributionData& data) {
     info->CostAmount = data.costAmount;
     info->CostCurrency = data.costCurrency;
     info->FbInstallReferrer = data.socialInstallReferrer;
-    attribution = std::move(info);
-    scene().log().Info(attribution->ToString());
+    attribution_ = std::move(info);
+    scene().log().Info(attribution_->ToString());
 }
 
 } // namespace Velkor::HyperCasual

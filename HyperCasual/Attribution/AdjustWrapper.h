@@ -58,7 +58,7 @@ public:
     void OnMaxSdkInitialized() { CheckNewAttStatus(); }
 
     // None until the first attribution callback, then the latest record (replaced whole, never changed).
-    const std::shared_ptr<const AttributionInfo>& Attribution() const { return attribution; }
+    const std::shared_ptr<const AttributionInfo>& Attribution() const { return attribution_; }
 
 private:
     void SendEvent(const std::optional<std::string>& token);
@@ -66,8 +66,8 @@ private:
     void OnAttributionChanged(const Sdk::AttributionData& data);
     Engine::Ref<AdjustWrapper> self() { return Engine::Ref<AdjustWrapper>(this); }
 
-    std::shared_ptr<const AttributionInfo> attribution;
-    std::unique_ptr<AdKeys> adKeys;
+    std::shared_ptr<const AttributionInfo> attribution_;
+    std::unique_ptr<AdKeys> adKeys_;
     Sdk::IAttribution* sdk_ = nullptr; // the scene's service, found by ManualStart
 };
 

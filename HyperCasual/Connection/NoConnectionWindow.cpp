@@ -29,25 +29,25 @@ NoConnectionWindow& NoConnectionWindow::Instantiate(Engine::Transform& parent) {
 }
 
 void NoConnectionWindow::ManualStart(std::int32_t tolerance) {
-    animCurrent = 0.0f;
-    torrelanceSeconds = static_cast<float>(tolerance);
+    animCurrent_ = 0.0f;
+    torrelanceSeconds_ = static_cast<float>(tolerance);
     ApplyAnimation();
 }
 
 void NoConnectionWindow::ManualUpdate(float dt) {
-    animCurrent += (animGoal - animCurrent) * dt * 16.0f;
+    animCurrent_ += (animGoal_ - animCurrent_) * dt * 16.0f;
     if (Visible()) {
         ApplyAnimation();
     }
-    checkTimer += dt;
-    if (checkTimer >= checkInterval) {
+    checkTimer_ += dt;
+    if (checkTimer_ >= checkInterval) {
         if (Online()) {
-            disconnection = 0.0f;
-            animGoal = 0.0f;
+            disconnection_ = 0.0f;
+            animGoal_ = 0.0f;
         } else {
-            disconnection += checkTimer;
+            disconnection_ += checkTimer_;
         }
-        checkTimer = 0.0f;
+        checkTimer_ = 0.0f;
     }
 }
 
@@ -58,10 +58,10 @@ bool NoConnectionWindow::Visible() const {
 
 void NoConnectionWindow::ApplyAnimation() {
     if (Engine::Image* screen = blackScreen.get()) {
-        screen->SetColor(Engine::Color(0.0f, 0.0f, 0.0f, animCurrent * 0.5f));
+        screen->SetColor(Engine::Color(0.0f, 0.0f, 0.0f, animCurrent_ * 0.5f));
     }
     if (Engine::Transform* frame = frameTransform.get()) {
-        frame->SetLocalScale(glm::vec3(0.75f * animCurrent, 0.75f * animCurrent, 1.0f));
+        frame->SetLocalScale(glm::vec3(0.75f * animCurrent_, 0.75f * animCurrent_, 1.0f));
     }
     if (Engine::Image* warning = icon.get()) {
         // The red pulses between 0.5 and 1 with a period of two seconds.
@@ -70,7 +70,7 @@ void NoConnectionWindow::ApplyAnimation() {
             static_cast<float>(0.5 + 0.25 * (1.0 + std::sin(t * 180.0 * std::numbers::pi / 180.0)));
         warning->SetColor(Engine::Color(red, 0.25f, 0.25f, 1.0f));
     }
-    if (animGoal == 0.0f && animCurrent < 1.0f / 512.0f) {
+    if (animGoal_ == 0.0f && animCurrent_ < 1.0f / 512.0f) {
         if (Engine::Image* screen = blackScreen.get()) {
             screen->SetEnabled(false);
         }
@@ -84,8 +84,8 @@ bool NoConnectionWindow::TryShow() {
     if (Online()) {
         return false;
     }
-    scene().log().Info(fmt::format("CheckConnection : {} <> {}", disconnection, torrelanceSeconds));
-    if (disconnection > torrelanceSeconds) {
+    scene().log().Info(fmt::format("CheckConnection : {} <> {}", disconnection_, torrelanceSeconds_));
+    if (disconnection_ > torrelanceSeconds_) {
         Show();
         return true;
     }
@@ -99,7 +99,7 @@ void NoConnectionWindow::Show() {
     if (Engine::Transform* frame = frameTransform.get()) {
         frame->gameObject().SetActive(true);
     }
-    animGoal = 1.0f;
+    animGoal_ = 1.0f;
     if (Engine::Text* message = text.get()) {
         message->SetText(MessageFor(scene().application().systemLanguage()));
     }

@@ -53,8 +53,8 @@ public:
     // The message for a system language ("Chinese", "ChineseSimplified", "Japanese", anything else).
     static std::string MessageFor(std::string_view systemLanguage);
 
-    float AnimCurrent() const { return animCurrent; }
-    float Disconnection() const { return disconnection; }
+    float AnimCurrent() const { return animCurrent_; }
+    float Disconnection() const { return disconnection_; }
 
 private:
     bool TryShow();
@@ -62,11 +62,11 @@ private:
     void ApplyAnimation();
     bool Online() const;
 
-    float animGoal = 0.0f;
-    float animCurrent = 0.0f;
-    float disconnection = 0.0f;
-    float torrelanceSeconds = std::numeric_limits<float>::max();
-    float checkTimer = 0.0f;
+    float animGoal_ = 0.0f;
+    float animCurrent_ = 0.0f;
+    float disconnection_ = 0.0f;
+    float torrelanceSeconds_ = std::numeric_limits<float>::max();
+    float checkTimer_ = 0.0f;
 };
 
 } // namespace Velkor::HyperCasual

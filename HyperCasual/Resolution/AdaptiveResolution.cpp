@@ -80,7 +80,7 @@ void AdaptiveResolution::SetOpaqueTexture(bool enabled) {
 }
 
 float AdaptiveResolution::ShadowDistance(bool cascaded) const {
-    return shadowDistanceOverride > 0.0f ? shadowDistanceOverride : settings_.GetShadowDistance(cascaded);
+    return shadowDistanceOverride_ > 0.0f ? shadowDistanceOverride_ : settings_.GetShadowDistance(cascaded);
 }
 
 float AdaptiveResolution::ApplyResolution(float dpi, std::int32_t msaa, bool shadowCascadeEnabled) {
@@ -196,12 +196,12 @@ float AdaptiveResolution::CalcResoScore(float fps, float dpi, std::int32_t msaa,
 }
 
 void AdaptiveResolution::SetShadowDistanceOverride(float value) {
-    shadowDistanceOverride = value;
+    shadowDistanceOverride_ = value;
     UpdateShadowDistance();
 }
 
 void AdaptiveResolution::ClearShadowDistanceOverride() {
-    shadowDistanceOverride = 0.0f;
+    shadowDistanceOverride_ = 0.0f;
     UpdateShadowDistance();
 }
 

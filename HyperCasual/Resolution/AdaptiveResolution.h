@@ -101,7 +101,7 @@ private:
     Engine::Log& log_;
     Engine::Random& random_;
     std::vector<std::shared_ptr<Engine::RenderPipelineAsset>> assets_;
-    float shadowDistanceOverride = 0.0f;
+    float shadowDistanceOverride_ = 0.0f;
 };
 
 } // namespace Velkor::HyperCasual

@@ -48,7 +48,7 @@ std::optional<SaveData> SaveDataStore::Parse(const std::string& text) {
 }
 
 bool SaveDataStore::Save() {
-    if (onceSaveDataReseted) {
+    if (onceSaveDataReseted_) {
         log_.Error("SaveData has been reseted. REBOOT APPLICATION. Save() is ignored.");
         return false;
     }
@@ -66,16 +66,16 @@ bool SaveDataStore::Save() {
 }
 
 void SaveDataStore::ResetSaveData() {
-    if (!lastSetAbTestEntries) {
+    if (!lastSetAbTestEntries_) {
         log_.Error("No AB TestEntries Set. ResetSaveData() is ignored.");
         return;
     }
-    onceSaveDataReseted = false;
+    onceSaveDataReseted_ = false;
     // Assigned in place, so views from GetAbTestValueList stay valid and see the new groups.
     saveData_ = SaveData(defaultUrpDpi_, false);
-    InitializeAbTests(*lastSetAbTestEntries);
+    InitializeAbTests(*lastSetAbTestEntries_);
     log_.Warning("SaveData has been reseted. REBOOT APPLICATION.");
-    onceSaveDataReseted = true;
+    onceSaveDataReseted_ = true;
 }
 
 void SaveDataStore::DeleteSaveData() {

@@ -47,14 +47,14 @@ public:
 
     // The entries given at start, kept for a reset.
     void SetLastAbTestEntries(std::vector<AbTestEntryPtr> entries) {
-        lastSetAbTestEntries = std::move(entries);
+        lastSetAbTestEntries_ = std::move(entries);
     }
     // A fresh record with new A/B groups is stored, then saving is blocked until the next start.
     // Before SetLastAbTestEntries it only logs an error.
     void ResetSaveData();
     // Removes the stored record (durably); the one in memory stays, so the next Save writes it back.
     void DeleteSaveData();
-    bool saveBlocked() const { return onceSaveDataReseted; }
+    bool saveBlocked() const { return onceSaveDataReseted_; }
 
     // Stores `data` (a plain record) as the game-data slot and saves. False when it could not be
     // serialised (the slot keeps its old text) or the record was not written.
@@ -81,8 +81,8 @@ private:
     Engine::Random& random_;
     float defaultUrpDpi_;
     SaveData saveData_;
-    std::optional<std::vector<AbTestEntryPtr>> lastSetAbTestEntries;
-    bool onceSaveDataReseted = false;
+    std::optional<std::vector<AbTestEntryPtr>> lastSetAbTestEntries_;
+    bool onceSaveDataReseted_ = false;
 };
 
 template <class T>

@@ -73,7 +73,7 @@ void SystemService::ManualStart(Engine::Ref<AdjustWrapper> adjustWrapper,
     }
     started_ = true;
     Engine::Scene& scene = this->scene();
-    lastSetAbTestEntries = abTestEntries;
+    lastSetAbTestEntries_ = abTestEntries;
 
     adjust_ = std::move(adjustWrapper);
     if (!adjust_) {

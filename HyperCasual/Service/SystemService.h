@@ -242,7 +242,7 @@ private:
     Engine::Ref<DebugMenu> debugMenu_;
     Engine::Ref<FpsView> fpsView_;
     Engine::Ref<NoConnectionWindow> noConnectionWindow_;
-    std::optional<std::vector<AbTestEntryPtr>> lastSetAbTestEntries;
+    std::optional<std::vector<AbTestEntryPtr>> lastSetAbTestEntries_;
 
     bool started_ = false;
     bool coStartFinished_ = false;

@@ -12,7 +12,7 @@
 namespace Velkor::HyperCasual {
 
 SoundManager::Channel::Channel(Engine::AudioSource& source, SoundManager::Clock clockValue)
-    : sourceRef(source), clock(std::move(clockValue)) {}
+    : sourceRef_(source), clock_(std::move(clockValue)) {}
 
 SoundManager::Channel::~Channel() = default;
 
@@ -25,17 +25,17 @@ bool SoundManager::Channel::HasClipNamed(const std::string& name) const {
 }
 
 float SoundManager::Channel::Time() const {
-    const auto* source = sourceRef.get();
+    const auto* source = sourceRef_.get();
     return source != nullptr ? source->time() : 0.0f;
 }
 
 bool SoundManager::Channel::Looping() const {
-    const auto* source = sourceRef.get();
+    const auto* source = sourceRef_.get();
     return source != nullptr && source->loop();
 }
 
 void SoundManager::Channel::ApplyVolume(float decibel) {
-    if (auto* source = sourceRef.get()) {
+    if (auto* source = sourceRef_.get()) {
         source->SetVolume(SoundManager::FromDecibel(decibel));
     }
 }
@@ -49,50 +49,50 @@ void SoundManager::Channel::RequestPlay(const std::shared_ptr<SoundManager::Clip
     }
     StopImmediately();
     baseVolume_ = volume_ = std::min(baseVolume, 0.0f);
-    if (auto* source = sourceRef.get()) {
+    if (auto* source = sourceRef_.get()) {
         source->SetLoop(loop);
         source->SetPitch(pitch);
     }
     clip_ = clip;
     clip_->Refer();
-    playRequested = true;
+    playRequested_ = true;
     if (fadeDuration == 0.0f) {
-        fadeSpeed = 0.0f;
-        fadedVolume = baseVolume;
+        fadeSpeed_ = 0.0f;
+        fadedVolume_ = baseVolume;
     } else {
-        fadeSpeed = (baseVolume - silenceDb) / fadeDuration;
-        fadedVolume = silenceDb;
+        fadeSpeed_ = (baseVolume - silenceDb) / fadeDuration;
+        fadedVolume_ = silenceDb;
     }
-    ApplyVolume(fadedVolume + volumeModifier);
-    delay = startDelay;
-    paused = startWithPaused;
+    ApplyVolume(fadedVolume_ + volumeModifier);
+    delay_ = startDelay;
+    paused_ = startWithPaused;
     ManualUpdate(0.0f, volumeModifier, silenceDb);
     if (loop) {
         estimatedEndTime_ = SoundManager::Timestamp::max();
     } else {
         const auto length = std::chrono::duration<float>(clip_ != nullptr ? clip_->Length() : 0.0f);
-        estimatedEndTime_ = clock() + std::chrono::duration_cast<SoundManager::Timestamp::duration>(length);
+        estimatedEndTime_ = clock_() + std::chrono::duration_cast<SoundManager::Timestamp::duration>(length);
     }
 }
 
 void SoundManager::Channel::ManualUpdate(float deltaTime, float volumeModifier, float silenceDb) {
-    if (paused) {
+    if (paused_) {
         return;
     }
-    if (playRequested) {
+    if (playRequested_) {
         TryPlay(deltaTime);
     }
     if (!playing_) {
         return;
     }
-    if (fadeSpeed != 0.0f) {
+    if (fadeSpeed_ != 0.0f) {
         // An infinite speed (a stop without fade) gets there in any update, also one of no time.
-        const float step = std::isinf(fadeSpeed) ? fadeSpeed : fadeSpeed * deltaTime;
+        const float step = std::isinf(fadeSpeed_) ? fadeSpeed_ : fadeSpeed_ * deltaTime;
         // A fade-in ends at the requested level, a fade-out at the threshold.
-        const float top = fadeSpeed > 0.0f ? baseVolume_ : 0.0f;
-        const float v = std::clamp(step + fadedVolume, silenceDb, std::max(top, silenceDb));
-        fadedVolume = v;
-        if (fadeSpeed < 0.0f && v <= silenceDb) {
+        const float top = fadeSpeed_ > 0.0f ? baseVolume_ : 0.0f;
+        const float v = std::clamp(step + fadedVolume_, silenceDb, std::max(top, silenceDb));
+        fadedVolume_ = v;
+        if (fadeSpeed_ < 0.0f && v <= silenceDb) {
             StopImmediately();
         }
     }
@@ -100,16 +100,16 @@ void SoundManager::Channel::ManualUpdate(float deltaTime, float volumeModifier, 
 }
 
 void SoundManager::Channel::TryPlay(float deltaTime) {
-    const float d = delay;
-    delay = d - deltaTime;
+    const float d = delay_;
+    delay_ = d - deltaTime;
     if (d > 0.0f) {
         return;
     }
     if (clip_->Loading()) {
         return;
     }
-    playRequested = false;
-    auto* source = sourceRef.get();
+    playRequested_ = false;
+    auto* source = sourceRef_.get();
     if (clip_->AudioClip() == nullptr || source == nullptr) {
         return; // the load failed: nothing plays, the clip stays held until the channel is reused
     }
@@ -119,27 +119,27 @@ void SoundManager::Channel::TryPlay(float deltaTime) {
 }
 
 void SoundManager::Channel::UpdateVolume(float volumeModifier) {
-    auto* source = sourceRef.get();
+    auto* source = sourceRef_.get();
     if (source == nullptr) {
         return;
     }
     if (source->isPlaying()) {
-        lastTime = source->time();
-        const float level = fadedVolume + volumeModifier;
+        lastTime_ = source->time();
+        const float level = fadedVolume_ + volumeModifier;
         if (level != volume_) {
             volume_ = level;
             source->SetVolume(SoundManager::FromDecibel(level));
         }
-        if (!actuallyStarted && lastTime != 0.0f) {
-            actuallyStarted = true;
+        if (!actuallyStarted_ && lastTime_ != 0.0f) {
+            actuallyStarted_ = true;
         }
-    } else if (actuallyStarted) {
+    } else if (actuallyStarted_) {
         if (source->loop()) {
             TryResume();
         } else {
             StopImmediately();
         }
-    } else if (!source->loop() && clock() >= estimatedEndTime_) {
+    } else if (!source->loop() && clock_() >= estimatedEndTime_) {
         // Stopped before it was ever seen moving (a sound shorter than a frame, or a source that
         // could not start): once it should have ended, it has.
         StopImmediately();
@@ -147,35 +147,35 @@ void SoundManager::Channel::UpdateVolume(float volumeModifier) {
 }
 
 void SoundManager::Channel::TryResume() {
-    if (auto* source = sourceRef.get()) {
-        source->SetTime(lastTime);
+    if (auto* source = sourceRef_.get()) {
+        source->SetTime(lastTime_);
         source->Play();
     }
 }
 
 void SoundManager::Channel::Stop(float fadeDuration, float silenceDb) {
-    fadeSpeed = (silenceDb - baseVolume_) / fadeDuration;
+    fadeSpeed_ = (silenceDb - baseVolume_) / fadeDuration;
     // A stop always falls: without time, or from a level at or below the threshold, it is at once.
-    if (!(fadeSpeed < 0.0f) || fadeDuration <= 0.0f) {
-        fadeSpeed = -std::numeric_limits<float>::infinity();
+    if (!(fadeSpeed_ < 0.0f) || fadeDuration <= 0.0f) {
+        fadeSpeed_ = -std::numeric_limits<float>::infinity();
     }
 }
 
 void SoundManager::Channel::StopImmediately() {
-    if (auto* source = sourceRef.get()) {
+    if (auto* source = sourceRef_.get()) {
         source->Stop();
     }
     if (clip_ != nullptr) {
         clip_->Release();
         clip_.reset();
     }
-    playRequested = false;
-    actuallyStarted = false;
+    playRequested_ = false;
+    actuallyStarted_ = false;
     playing_ = false;
 }
 
 void SoundManager::Channel::SetPitch(float pitch) {
-    if (auto* source = sourceRef.get()) {
+    if (auto* source = sourceRef_.get()) {
         source->SetPitch(pitch);
     }
 }
@@ -185,9 +185,9 @@ void SoundManager::Channel::Dispose() {
         clip_->Release();
         clip_.reset();
     }
-    if (auto* source = sourceRef.get()) {
+    if (auto* source = sourceRef_.get()) {
         source->scene().Destroy(source->gameObject());
-        sourceRef.Reset();
+        sourceRef_.Reset();
     }
 }
 

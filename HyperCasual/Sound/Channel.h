@@ -32,15 +32,15 @@ public:
     float BaseVolume() const { return baseVolume_; }
     float Volume() const { return volume_; }
     SoundManager::Timestamp EstimatedEndTime() const { return estimatedEndTime_; }
-    bool Busy() const { return playRequested || playing_; }
+    bool Busy() const { return playRequested_ || playing_; }
     std::optional<std::string> ClipName() const;
     bool HasClipNamed(const std::string& name) const;
     // The source's playback position, seconds.
     float Time() const;
     // The source's loop flag; it keeps its last value after the channel stops.
     bool Looping() const;
-    Engine::AudioSource* source() const { return sourceRef.get(); }
-    bool isPaused() const { return paused; }
+    Engine::AudioSource* source() const { return sourceRef_.get(); }
+    bool isPaused() const { return paused_; }
 
     // Replaces whatever the channel does with a new sound. Levels in dB, durations in seconds;
     // `volumeModifier` is master plus music or effect level. A clip that failed to load is refused.
@@ -53,8 +53,8 @@ public:
     void StopImmediately();
     void SetPitch(float pitch);
     // Sets the channel's own level (dB); the source gets it at the next update.
-    void SetVolume(float volume) { fadedVolume = volume; }
-    void EndPause() { paused = false; }
+    void SetVolume(float volume) { fadedVolume_ = volume; }
+    void EndPause() { paused_ = false; }
     void Dispose();
 
 private:
@@ -68,15 +68,15 @@ private:
     float baseVolume_ = 0.0f;
     float volume_ = 0.0f;
     SoundManager::Timestamp estimatedEndTime_{};
-    Engine::Ref<Engine::AudioSource> sourceRef;
-    bool playRequested = false;
-    bool actuallyStarted = false;
-    float delay = 0.0f;
-    float fadeSpeed = 0.0f;
-    float fadedVolume = 0.0f;
-    bool paused = false;
-    float lastTime = 0.0f;
-    SoundManager::Clock clock;
+    Engine::Ref<Engine::AudioSource> sourceRef_;
+    bool playRequested_ = false;
+    bool actuallyStarted_ = false;
+    float delay_ = 0.0f;
+    float fadeSpeed_ = 0.0f;
+    float fadedVolume_ = 0.0f;
+    bool paused_ = false;
+    float lastTime_ = 0.0f;
+    SoundManager::Clock clock_;
 };
 
 } // namespace Velkor::HyperCasual

@@ -6,10 +6,10 @@ namespace Velkor::HyperCasual {
 
 SoundManager::ClipManager::ClipManager(std::optional<std::string> rootPathValue, std::int32_t cacheSizeValue,
                                        ClipLoader loaderValue, Engine::Log& logValue)
-    : cacheSize(cacheSizeValue), rootPath(rootPathValue.value_or("")), loader(std::move(loaderValue)),
-      log(&logValue) {
-    if (!rootPath.empty()) {
-        rootPath += '/';
+    : cacheSize_(cacheSizeValue), rootPath_(rootPathValue.value_or("")), loader_(std::move(loaderValue)),
+      log_(&logValue) {
+    if (!rootPath_.empty()) {
+        rootPath_ += '/';
     }
 }
 
@@ -18,32 +18,32 @@ SoundManager::ClipManager::~ClipManager() {
 }
 
 SoundManager::Clip* SoundManager::ClipManager::Find(std::string_view name) const {
-    const auto found = clips.find(name);
-    return found != clips.end() ? found->second.get() : nullptr;
+    const auto found = clips_.find(name);
+    return found != clips_.end() ? found->second.get() : nullptr;
 }
 
 const std::shared_ptr<SoundManager::Clip>& SoundManager::ClipManager::Load(const std::string& name,
                                                                            bool useNativeAudio) {
-    if (const auto found = clips.find(name); found != clips.end()) {
+    if (const auto found = clips_.find(name); found != clips_.end()) {
         SoundManager::Clip& clip = *found->second;
-        rankedClips.splice(rankedClips.begin(), rankedClips, clip.ListNode);
+        rankedClips_.splice(rankedClips_.begin(), rankedClips_, clip.ListNode);
         return found->second;
     }
-    auto clip = std::make_shared<SoundManager::Clip>(loader(rootPath + name), name, useNativeAudio, *log);
-    rankedClips.push_front(clip.get());
-    clip->ListNode = rankedClips.begin();
-    return clips.emplace(name, std::move(clip)).first->second;
+    auto clip = std::make_shared<SoundManager::Clip>(loader_(rootPath_ + name), name, useNativeAudio, *log_);
+    rankedClips_.push_front(clip.get());
+    clip->ListNode = rankedClips_.begin();
+    return clips_.emplace(name, std::move(clip)).first->second;
 }
 
 void SoundManager::ClipManager::Unload(SoundManager::Clip& clip) {
     // The table holds the last owning reference the cache has: keep the entry alive until the end.
-    const auto found = clips.find(clip.Name());
-    if (found == clips.end() || found->second.get() != &clip) {
+    const auto found = clips_.find(clip.Name());
+    if (found == clips_.end() || found->second.get() != &clip) {
         return;
     }
     const std::shared_ptr<SoundManager::Clip> keep = std::move(found->second);
-    clips.erase(found);
-    rankedClips.erase(clip.ListNode);
+    clips_.erase(found);
+    rankedClips_.erase(clip.ListNode);
     clip.Dispose();
 }
 
@@ -59,7 +59,7 @@ void SoundManager::ClipManager::TryUnload(const std::string& name) {
 }
 
 void SoundManager::ClipManager::UnloadUnused() {
-    for (auto node = rankedClips.begin(); node != rankedClips.end();) {
+    for (auto node = rankedClips_.begin(); node != rankedClips_.end();) {
         const auto next = std::next(node);
         SoundManager::Clip& clip = **node;
         if (clip.referenceCount() <= 0 && !clip.Loading()) {
@@ -70,18 +70,18 @@ void SoundManager::ClipManager::UnloadUnused() {
 }
 
 void SoundManager::ClipManager::ManualUpdate(float deltaTime) {
-    for (SoundManager::Clip* clip : rankedClips) {
+    for (SoundManager::Clip* clip : rankedClips_) {
         clip->ManualUpdate(deltaTime);
     }
     // From the least recently used end; held and loading entries are stepped over, so the cache
     // may stay above its size until they can go.
-    if (rankedClips.empty()) {
+    if (rankedClips_.empty()) {
         return;
     }
-    auto node = std::prev(rankedClips.end());
+    auto node = std::prev(rankedClips_.end());
     bool more = true;
-    while (more && rankedClips.size() > static_cast<std::size_t>(cacheSize < 0 ? 0 : cacheSize)) {
-        more = node != rankedClips.begin();
+    while (more && rankedClips_.size() > static_cast<std::size_t>(cacheSize_ < 0 ? 0 : cacheSize_)) {
+        more = node != rankedClips_.begin();
         const auto previous = more ? std::prev(node) : node;
         SoundManager::Clip& clip = **node;
         if (clip.referenceCount() <= 0 && !clip.Loading()) {
@@ -102,11 +102,11 @@ bool SoundManager::ClipManager::IsLoading(const std::string& name) const {
 }
 
 void SoundManager::ClipManager::Dispose() {
-    for (SoundManager::Clip* clip : rankedClips) {
+    for (SoundManager::Clip* clip : rankedClips_) {
         clip->Dispose();
     }
-    rankedClips.clear();
-    clips.clear();
+    rankedClips_.clear();
+    clips_.clear();
 }
 
 } // namespace Velkor::HyperCasual

@@ -42,12 +42,12 @@ public:
     void ManualUpdate(float deltaTime);
     float GetClipLength(const std::string& name) const;
     bool IsLoading(const std::string& name) const;
-    std::int32_t Count() const { return static_cast<std::int32_t>(clips.size()); }
+    std::int32_t Count() const { return static_cast<std::int32_t>(clips_.size()); }
     void Dispose();
 
-    const std::string& rootPathPrefix() const { return rootPath; }
+    const std::string& rootPathPrefix() const { return rootPath_; }
     // Most recently used first.
-    const SoundManager::Clip::RankedList& ranking() const { return rankedClips; }
+    const SoundManager::Clip::RankedList& ranking() const { return rankedClips_; }
 
 private:
     struct NameHash {
@@ -59,12 +59,12 @@ private:
 
     SoundManager::Clip* Find(std::string_view name) const;
 
-    Table clips;
-    SoundManager::Clip::RankedList rankedClips;
-    std::int32_t cacheSize;
-    std::string rootPath;
-    ClipLoader loader;
-    Engine::Log* log;
+    Table clips_;
+    SoundManager::Clip::RankedList rankedClips_;
+    std::int32_t cacheSize_;
+    std::string rootPath_;
+    ClipLoader loader_;
+    Engine::Log* log_;
 };
 
 } // namespace Velkor::HyperCasual

@@ -13,7 +13,7 @@
 
 namespace Velkor::HyperCasual {
 
-SoundManager::SoundManager() : clock([] { return std::chrono::system_clock::now(); }) {}
+SoundManager::SoundManager() : clock_([] { return std::chrono::system_clock::now(); }) {}
 
 SoundManager::~SoundManager() {
     if (instance == this) {
@@ -23,21 +23,21 @@ SoundManager::~SoundManager() {
 
 void SoundManager::SetMasterVolume(float volume) {
     masterVolume = volume;
-    masterVolumeFadeDuration = 0.0f;
+    masterVolumeFadeDuration_ = 0.0f;
 }
 
 bool SoundManager::BgmPlaying() const {
-    return std::any_of(bgmChannels.begin(), bgmChannels.end(),
+    return std::any_of(bgmChannels_.begin(), bgmChannels_.end(),
                        [](const auto& channel) { return channel != nullptr && channel->Playing(); });
 }
 
 bool SoundManager::BgmLooping() const {
-    const auto& current = bgmChannels[static_cast<std::size_t>(1 - nextBgmChannelIndex)];
+    const auto& current = bgmChannels_[static_cast<std::size_t>(1 - nextBgmChannelIndex_)];
     return current != nullptr && current->Playing() && current->Looping();
 }
 
 std::optional<std::string> SoundManager::BgmName() const {
-    const auto& current = bgmChannels[static_cast<std::size_t>(1 - nextBgmChannelIndex)];
+    const auto& current = bgmChannels_[static_cast<std::size_t>(1 - nextBgmChannelIndex_)];
     return current != nullptr ? current->ClipName() : std::nullopt;
 }
 
@@ -46,73 +46,73 @@ std::unique_ptr<SoundManager::Channel> SoundManager::CreateChannel(const std::st
     auto& source = object.AddComponent<Engine::AudioSource>();
     // The channel decides when its source plays; re-enabling the object must not replay a clip.
     source.SetPlayOnAwake(false);
-    return std::make_unique<Channel>(source, clock);
+    return std::make_unique<Channel>(source, clock_);
 }
 
 void SoundManager::ManualStart() {
-    bgmChannels[0] = CreateChannel("BgmChannel0");
-    bgmChannels[1] = CreateChannel("BgmChannel1");
-    seChannels.clear();
+    bgmChannels_[0] = CreateChannel("BgmChannel0");
+    bgmChannels_[1] = CreateChannel("BgmChannel1");
+    seChannels_.clear();
     for (std::int32_t i = 0; i < seChannelCount; ++i) {
-        seChannels.push_back(CreateChannel("SeChannel" + std::to_string(i)));
+        seChannels_.push_back(CreateChannel("SeChannel" + std::to_string(i)));
     }
-    if (!clipLoader) {
-        clipLoader = ResourcesClipLoader::For(Engine::Resources::Of(scene()));
+    if (!clipLoader_) {
+        clipLoader_ = ResourcesClipLoader::For(Engine::Resources::Of(scene()));
     }
-    clipManager = std::make_unique<ClipManager>(assetRootPath, clipCacheSize, clipLoader, scene().log());
+    clipManager_ = std::make_unique<ClipManager>(assetRootPath, clipCacheSize, clipLoader_, scene().log());
     instance = this;
 }
 
 void SoundManager::ManualUpdate(float deltaTime) {
-    if (clipManager != nullptr) {
-        clipManager->ManualUpdate(deltaTime);
+    if (clipManager_ != nullptr) {
+        clipManager_->ManualUpdate(deltaTime);
     }
-    if (masterVolumeFadeDuration > 0.0f) {
-        masterVolumeFadeTimer += deltaTime;
-        const float t = std::clamp(masterVolumeFadeTimer / masterVolumeFadeDuration, 0.0f, 1.0f);
-        masterVolume = masterVolumeFadeStart + (masterVolumeFadeTarget - masterVolumeFadeStart) * t;
+    if (masterVolumeFadeDuration_ > 0.0f) {
+        masterVolumeFadeTimer_ += deltaTime;
+        const float t = std::clamp(masterVolumeFadeTimer_ / masterVolumeFadeDuration_, 0.0f, 1.0f);
+        masterVolume = masterVolumeFadeStart_ + (masterVolumeFadeTarget_ - masterVolumeFadeStart_) * t;
     }
-    for (const auto& channel : seChannels) {
+    for (const auto& channel : seChannels_) {
         channel->ManualUpdate(deltaTime, masterVolume + seVolume, silenceDb);
     }
-    for (const auto& channel : bgmChannels) {
+    for (const auto& channel : bgmChannels_) {
         if (channel != nullptr) {
             channel->ManualUpdate(deltaTime, masterVolume + bgmVolume, silenceDb);
         }
     }
-    if (bgmReserved && bgmChannels[0] != nullptr) {
+    if (bgmReserved_ && bgmChannels_[0] != nullptr) {
         // The reserved track waits on the other channel until the one it follows has ended.
-        if (!bgmChannels[static_cast<std::size_t>(nextBgmChannelIndex)]->Busy()) {
-            bgmChannels[static_cast<std::size_t>(1 - nextBgmChannelIndex)]->EndPause();
-            bgmReserved = false;
+        if (!bgmChannels_[static_cast<std::size_t>(nextBgmChannelIndex_)]->Busy()) {
+            bgmChannels_[static_cast<std::size_t>(1 - nextBgmChannelIndex_)]->EndPause();
+            bgmReserved_ = false;
         }
     }
 }
 
 void SoundManager::FadeMasterVolume(float targetVolume, float duration) {
-    masterVolumeFadeStart = masterVolume;
-    masterVolumeFadeDuration = duration;
-    masterVolumeFadeTarget = targetVolume;
-    masterVolumeFadeTimer = 0.0f;
+    masterVolumeFadeStart_ = masterVolume;
+    masterVolumeFadeDuration_ = duration;
+    masterVolumeFadeTarget_ = targetVolume;
+    masterVolumeFadeTimer_ = 0.0f;
 }
 
 void SoundManager::CancelReservation() {
     // The waiting track never started: drop it and make the track it waited for current again.
-    bgmChannels[static_cast<std::size_t>(1 - nextBgmChannelIndex)]->StopImmediately();
-    nextBgmChannelIndex = 1 - nextBgmChannelIndex;
-    bgmReserved = false;
+    bgmChannels_[static_cast<std::size_t>(1 - nextBgmChannelIndex_)]->StopImmediately();
+    nextBgmChannelIndex_ = 1 - nextBgmChannelIndex_;
+    bgmReserved_ = false;
 }
 
 void SoundManager::PlayBgmInternal(const std::optional<std::string>& clipName, float volume, bool loop,
                                    float fadeOutDuration, float fadeInDuration, float overlapDuration,
                                    bool ignoreSame) {
-    if (bgmChannels[0] == nullptr || clipManager == nullptr) {
+    if (bgmChannels_[0] == nullptr || clipManager_ == nullptr) {
         return;
     }
     if (ignoreSame && clipName == BgmName()) {
         return;
     }
-    if (bgmReserved) {
+    if (bgmReserved_) {
         // A second switch while a reserved track waits replaces the reservation; left alone, the new
         // request would cut the playing track and both would wait on each other for good.
         CancelReservation();
@@ -121,12 +121,12 @@ void SoundManager::PlayBgmInternal(const std::optional<std::string>& clipName, f
         }
     }
     if (overlapDuration <= OverlapDurationUntilEnd) {
-        bgmReserved = true;
+        bgmReserved_ = true;
         overlapDuration = 0.0f;
         fadeOutDuration = 0.0f;
     } else {
-        bgmReserved = false;
-        Channel& current = *bgmChannels[static_cast<std::size_t>(1 - nextBgmChannelIndex)];
+        bgmReserved_ = false;
+        Channel& current = *bgmChannels_[static_cast<std::size_t>(1 - nextBgmChannelIndex_)];
         if (current.Busy()) {
             current.Stop(fadeOutDuration, silenceDb);
         } else {
@@ -135,12 +135,12 @@ void SoundManager::PlayBgmInternal(const std::optional<std::string>& clipName, f
         }
     }
     if (clipName.has_value() && !clipName->empty()) {
-        const auto clip = clipManager->Load(*clipName, false);
-        bgmChannels[static_cast<std::size_t>(nextBgmChannelIndex)]->RequestPlay(
+        const auto clip = clipManager_->Load(*clipName, false);
+        bgmChannels_[static_cast<std::size_t>(nextBgmChannelIndex_)]->RequestPlay(
             clip, volume, bgmVolume + masterVolume, loop, 1.0f, fadeOutDuration - overlapDuration,
-            fadeInDuration, bgmReserved, silenceDb, false);
+            fadeInDuration, bgmReserved_, silenceDb, false);
     }
-    nextBgmChannelIndex = 1 - nextBgmChannelIndex;
+    nextBgmChannelIndex_ = 1 - nextBgmChannelIndex_;
 }
 
 void SoundManager::PlayBgm(const std::string& name, float volume, bool loop, float fadeOutDuration,
@@ -170,15 +170,15 @@ void SoundManager::StopAll(bool immediately) {
 
 std::int32_t SoundManager::PlaySe(const std::string& name, float volume, bool loop, bool stopSame,
                                   float pitch, float delay, bool useNativeAudio) {
-    if (silenceDb >= masterVolume + seVolume + volume || clipManager == nullptr) {
+    if (silenceDb >= masterVolume + seVolume + volume || clipManager_ == nullptr) {
         return NoChannel;
     }
     std::int32_t same = -1;
     std::int32_t free = -1;
     std::int32_t victim = -1;
     Timestamp victimEnd = Timestamp::max();
-    for (std::int32_t i = 0; i < static_cast<std::int32_t>(seChannels.size()); ++i) {
-        Channel& channel = *seChannels[static_cast<std::size_t>(i)];
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(seChannels_.size()); ++i) {
+        Channel& channel = *seChannels_[static_cast<std::size_t>(i)];
         if (channel.Busy()) {
             if (stopSame && channel.HasClipNamed(name)) {
                 channel.StopImmediately();
@@ -197,17 +197,17 @@ std::int32_t SoundManager::PlaySe(const std::string& name, float volume, bool lo
     if (chosen < 0) {
         return NoChannel;
     }
-    const auto clip = clipManager->Load(name, useNativeAudio);
-    seChannels[static_cast<std::size_t>(chosen)]->RequestPlay(clip, volume, seVolume + masterVolume, loop,
-                                                              pitch, delay, 0.0f, false, silenceDb, false);
+    const auto clip = clipManager_->Load(name, useNativeAudio);
+    seChannels_[static_cast<std::size_t>(chosen)]->RequestPlay(clip, volume, seVolume + masterVolume, loop,
+                                                               pitch, delay, 0.0f, false, silenceDb, false);
     return chosen;
 }
 
 SoundManager::Channel* SoundManager::SeChannelAt(std::int32_t channelIndex) const {
-    if (channelIndex < 0 || channelIndex >= static_cast<std::int32_t>(seChannels.size())) {
+    if (channelIndex < 0 || channelIndex >= static_cast<std::int32_t>(seChannels_.size())) {
         return nullptr;
     }
-    return seChannels[static_cast<std::size_t>(channelIndex)].get();
+    return seChannels_[static_cast<std::size_t>(channelIndex)].get();
 }
 
 void SoundManager::SetSePitch(std::int32_t channelIndex, float pitch) {
@@ -229,7 +229,7 @@ void SoundManager::StopSe(std::int32_t channelIndex, float fadeDuration) {
 }
 
 void SoundManager::StopSe(const std::string& name, float fadeDuration) {
-    for (const auto& channel : seChannels) {
+    for (const auto& channel : seChannels_) {
         if (channel->HasClipNamed(name)) {
             channel->Stop(fadeDuration, silenceDb);
         }
@@ -237,7 +237,7 @@ void SoundManager::StopSe(const std::string& name, float fadeDuration) {
 }
 
 void SoundManager::StopAllLoopSe() {
-    for (const auto& channel : seChannels) {
+    for (const auto& channel : seChannels_) {
         if (channel->Looping()) {
             channel->StopImmediately();
         }
@@ -245,7 +245,7 @@ void SoundManager::StopAllLoopSe() {
 }
 
 void SoundManager::StopAllSe() {
-    for (const auto& channel : seChannels) {
+    for (const auto& channel : seChannels_) {
         channel->StopImmediately();
     }
 }
@@ -257,19 +257,19 @@ void SoundManager::Preload(const std::vector<std::string>& names, bool useNative
 }
 
 void SoundManager::Preload(const std::string& name, bool useNativeAudio) {
-    if (clipManager != nullptr) {
-        clipManager->Load(name, useNativeAudio);
+    if (clipManager_ != nullptr) {
+        clipManager_->Load(name, useNativeAudio);
     }
 }
 
 void SoundManager::UnloadUnused() {
-    if (clipManager != nullptr) {
-        clipManager->UnloadUnused();
+    if (clipManager_ != nullptr) {
+        clipManager_->UnloadUnused();
     }
 }
 
 bool SoundManager::IsClipLoading(const std::string& name) const {
-    return clipManager != nullptr && clipManager->IsLoading(name);
+    return clipManager_ != nullptr && clipManager_->IsLoading(name);
 }
 
 bool SoundManager::IsAnyClipLoading(const std::vector<std::string>& names) const {
@@ -283,19 +283,19 @@ void SoundManager::ResetAudioDevice() {
 }
 
 void SoundManager::Dispose() {
-    if (bgmChannels[0] != nullptr) {
-        for (auto& channel : bgmChannels) {
+    if (bgmChannels_[0] != nullptr) {
+        for (auto& channel : bgmChannels_) {
             channel->Dispose();
             channel.reset();
         }
     }
-    for (const auto& channel : seChannels) {
+    for (const auto& channel : seChannels_) {
         channel->Dispose();
     }
-    seChannels.clear();
-    if (clipManager != nullptr) {
-        clipManager->Dispose();
-        clipManager.reset();
+    seChannels_.clear();
+    if (clipManager_ != nullptr) {
+        clipManager_->Dispose();
+        clipManager_.reset();
     }
 }
 

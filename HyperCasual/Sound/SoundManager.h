@@ -72,8 +72,8 @@ public:
 
     // Before ManualStart: how clips are loaded by resource path (default: through the scene's
     // Resources, which ManualStart then requires) and the wall clock of end estimates.
-    void SetClipLoader(ClipLoader loader) { clipLoader = std::move(loader); }
-    void SetClock(Clock wallClock) { clock = std::move(wallClock); }
+    void SetClipLoader(ClipLoader loader) { clipLoader_ = std::move(loader); }
+    void SetClock(Clock wallClock) { clock_ = std::move(wallClock); }
 
     float MasterVolume() const { return masterVolume; }
     // Also cancels a running master fade.
@@ -126,9 +126,9 @@ public:
     void OnDestroy() override;
 
     // For tests and tools: the channels and the cache (empty and null before ManualStart).
-    const std::vector<std::unique_ptr<Channel>>& seChannelList() const { return seChannels; }
-    const std::array<std::unique_ptr<Channel>, 2>& bgmChannelList() const { return bgmChannels; }
-    ClipManager* clipCache() const { return clipManager.get(); }
+    const std::vector<std::unique_ptr<Channel>>& seChannelList() const { return seChannels_; }
+    const std::array<std::unique_ptr<Channel>, 2>& bgmChannelList() const { return bgmChannels_; }
+    ClipManager* clipCache() const { return clipManager_.get(); }
 
 private:
     std::unique_ptr<Channel> CreateChannel(const std::string& name);
@@ -139,18 +139,18 @@ private:
 
     inline static SoundManager* instance = nullptr;
 
-    std::vector<std::unique_ptr<Channel>> seChannels;
-    std::array<std::unique_ptr<Channel>, 2> bgmChannels;
-    std::int32_t nextBgmChannelIndex = 0;
-    std::unique_ptr<ClipManager> clipManager;
-    bool bgmReserved = false;
-    float masterVolumeFadeStart = 0.0f;
-    float masterVolumeFadeDuration = 0.0f;
-    float masterVolumeFadeTarget = 0.0f;
-    float masterVolumeFadeTimer = 0.0f;
+    std::vector<std::unique_ptr<Channel>> seChannels_;
+    std::array<std::unique_ptr<Channel>, 2> bgmChannels_;
+    std::int32_t nextBgmChannelIndex_ = 0;
+    std::unique_ptr<ClipManager> clipManager_;
+    bool bgmReserved_ = false;
+    float masterVolumeFadeStart_ = 0.0f;
+    float masterVolumeFadeDuration_ = 0.0f;
+    float masterVolumeFadeTarget_ = 0.0f;
+    float masterVolumeFadeTimer_ = 0.0f;
 
-    ClipLoader clipLoader;
-    Clock clock;
+    ClipLoader clipLoader_;
+    Clock clock_;
 };
 
 } // namespace Velkor::HyperCasual

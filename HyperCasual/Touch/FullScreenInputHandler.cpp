@@ -71,18 +71,18 @@ FullScreenInputHandler::IPointer& FullScreenInputHandler::MainPointer() {
 }
 
 FullScreenInputHandler::Pointer& FullScreenInputHandler::FindOrAdd(std::int32_t id) {
-    const auto found =
-        std::find_if(pointers.begin(), pointers.end(), [id](const auto& entry) { return entry.first == id; });
-    if (found != pointers.end()) {
+    const auto found = std::find_if(pointers_.begin(), pointers_.end(),
+                                    [id](const auto& entry) { return entry.first == id; });
+    if (found != pointers_.end()) {
         return *found->second;
     }
-    return *pointers.emplace_back(id, std::make_shared<Pointer>(id, screen())).second;
+    return *pointers_.emplace_back(id, std::make_shared<Pointer>(id, screen())).second;
 }
 
 std::shared_ptr<FullScreenInputHandler::IPointer> FullScreenInputHandler::GetPointer(std::int32_t id) const {
-    const auto found =
-        std::find_if(pointers.begin(), pointers.end(), [id](const auto& entry) { return entry.first == id; });
-    return found != pointers.end() ? found->second : nullptr;
+    const auto found = std::find_if(pointers_.begin(), pointers_.end(),
+                                    [id](const auto& entry) { return entry.first == id; });
+    return found != pointers_.end() ? found->second : nullptr;
 }
 
 void FullScreenInputHandler::Raycast(const Engine::PointerEventData& eventData,
@@ -130,13 +130,13 @@ void FullScreenInputHandler::ManualLateUpdate() {
     const std::int32_t now = frame();
     // Collect first, remove after: the table must not change while it is walked.
     std::vector<std::int32_t> stale;
-    for (const auto& [id, pointer] : pointers) {
+    for (const auto& [id, pointer] : pointers_) {
         if (pointer->UpdateFrame() < now) {
             stale.push_back(id);
         }
     }
     for (const std::int32_t id : stale) {
-        std::erase_if(pointers, [id](const auto& entry) { return entry.first == id; });
+        std::erase_if(pointers_, [id](const auto& entry) { return entry.first == id; });
         main.SetDown(false);
     }
 }

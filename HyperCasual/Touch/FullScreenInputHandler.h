@@ -105,7 +105,7 @@ public:
     // Every per-id pointer in the table, in table order, read when iterated; the table must not
     // change while it is being iterated.
     auto GetPointers() {
-        return std::views::all(pointers) |
+        return std::views::all(pointers_) |
                std::views::transform(
                    [](const auto& entry) -> std::shared_ptr<IPointer> { return entry.second; });
     }
@@ -139,7 +139,7 @@ private:
     std::int32_t frame() const;
 
     // Per-id pointers in the order their ids were first seen.
-    std::vector<std::pair<std::int32_t, std::shared_ptr<Pointer>>> pointers;
+    std::vector<std::pair<std::int32_t, std::shared_ptr<Pointer>>> pointers_;
     std::unique_ptr<Pointer> mainPointer_;
 };
 

@@ -29,7 +29,7 @@ Vibrator& Vibrator::Instance(Engine::Scene& scene) {
 }
 
 Vibrator::Vibrator(Sdk::IHaptics& haptics, Engine::Log& log, Clock clock)
-    : haptics_(haptics), log_(log), clock_(std::move(clock)), enabled(haptics.HasVibrator()) {}
+    : haptics_(haptics), log_(log), clock_(std::move(clock)), enabled_(haptics.HasVibrator()) {}
 
 template <class Fire>
 void Vibrator::FireChecked(Fire fire) {
@@ -43,11 +43,11 @@ void Vibrator::FireChecked(Fire fire) {
 }
 
 void Vibrator::VibrateWeak() {
-    FireChecked([this] { haptics_.Vibrate(androidWeakDuration); });
+    FireChecked([this] { haptics_.Vibrate(androidWeakDuration_); });
 }
 
 void Vibrator::VibrateStrong() {
-    FireChecked([this] { haptics_.Vibrate(androidStrongDuration); });
+    FireChecked([this] { haptics_.Vibrate(androidStrongDuration_); });
 }
 
 void Vibrator::VibrateDefault() {
@@ -63,8 +63,8 @@ void Vibrator::VibrateEngineApi() {
 bool Vibrator::CheckInterval() {
     const auto now = clock_();
     // Never fired is always permitted; otherwise both times are real and their difference fits.
-    if (lastFireTime == std::chrono::steady_clock::time_point::min() || now - lastFireTime >= minInterval) {
-        lastFireTime = now;
+    if (lastFireTime_ == std::chrono::steady_clock::time_point::min() || now - lastFireTime_ >= minInterval) {
+        lastFireTime_ = now;
         return true;
     }
     return false;
@@ -72,8 +72,8 @@ bool Vibrator::CheckInterval() {
 
 void Vibrator::OnErrorInner(const std::exception& error) {
     log_.Exception(error.what());
-    if (onError) {
-        onError(error);
+    if (onError_) {
+        onError_(error);
     }
 }
 

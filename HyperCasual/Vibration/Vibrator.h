@@ -34,19 +34,19 @@ public:
     // `haptics` and `log` must outlive the vibrator. Asks once whether the device has a vibrator.
     Vibrator(Sdk::IHaptics& haptics, Engine::Log& log, Clock clock = std::chrono::steady_clock::now);
 
-    bool Enabled() const { return enabled; }
-    void SetEnabled(bool value) { enabled = value; }
-    std::int32_t AndroidWeakDuration() const { return androidWeakDuration; }
-    void SetAndroidWeakDuration(std::int32_t milliseconds) { androidWeakDuration = milliseconds; }
-    std::int32_t AndroidStrongDuration() const { return androidStrongDuration; }
-    void SetAndroidStrongDuration(std::int32_t milliseconds) { androidStrongDuration = milliseconds; }
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool value) { enabled_ = value; }
+    std::int32_t AndroidWeakDuration() const { return androidWeakDuration_; }
+    void SetAndroidWeakDuration(std::int32_t milliseconds) { androidWeakDuration_ = milliseconds; }
+    std::int32_t AndroidStrongDuration() const { return androidStrongDuration_; }
+    void SetAndroidStrongDuration(std::int32_t milliseconds) { androidStrongDuration_ = milliseconds; }
     // Settings for phones with the older vibrator of another platform; stored, not used here.
-    bool IosOldVibratorReplacementEnabled() const { return iosOldVibratorReplacementEnabled; }
-    void SetIosOldVibratorReplacementEnabled(bool value) { iosOldVibratorReplacementEnabled = value; }
-    bool IosHasOldVibrator() const { return iosHasOldVibrator; }
-    void SetIosHasOldVibrator(bool value) { iosHasOldVibrator = value; }
-    const ErrorHandler& OnError() const { return onError; }
-    void SetOnError(ErrorHandler handler) { onError = std::move(handler); }
+    bool IosOldVibratorReplacementEnabled() const { return iosOldVibratorReplacementEnabled_; }
+    void SetIosOldVibratorReplacementEnabled(bool value) { iosOldVibratorReplacementEnabled_ = value; }
+    bool IosHasOldVibrator() const { return iosHasOldVibrator_; }
+    void SetIosHasOldVibrator(bool value) { iosHasOldVibrator_ = value; }
+    const ErrorHandler& OnError() const { return onError_; }
+    void SetOnError(ErrorHandler handler) { onError_ = std::move(handler); }
 
     void VibrateWeak();
     void VibrateStrong();
@@ -66,15 +66,15 @@ private:
     Sdk::IHaptics& haptics_;
     Engine::Log& log_;
     Clock clock_;
-    bool enabled;
-    std::int32_t androidWeakDuration = 16;
-    std::int32_t androidStrongDuration = 125;
-    bool iosOldVibratorReplacementEnabled = false;
-    bool iosHasOldVibrator = false;
-    ErrorHandler onError;
+    bool enabled_;
+    std::int32_t androidWeakDuration_ = 16;
+    std::int32_t androidStrongDuration_ = 125;
+    bool iosOldVibratorReplacementEnabled_ = false;
+    bool iosHasOldVibrator_ = false;
+    ErrorHandler onError_;
     // The earliest representable time: never fired. CheckInterval never subtracts it from now, which
     // would overflow.
-    std::chrono::steady_clock::time_point lastFireTime = std::chrono::steady_clock::time_point::min();
+    std::chrono::steady_clock::time_point lastFireTime_ = std::chrono::steady_clock::time_point::min();
 };
 
 } // namespace Velkor::HyperCasual

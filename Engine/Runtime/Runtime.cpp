@@ -54,22 +54,6 @@ HostConfig HostConfigFrom(const RuntimeOptions& options) {
     }
     return config;
 }
-
-StorageLog StorageLogTo(Log& log) {
-    return [&log](StorageLogLevel level, const std::string& message) {
-        switch (level) {
-        case StorageLogLevel::Info:
-            log.Info(message);
-            break;
-        case StorageLogLevel::Warning:
-            log.Warning(message);
-            break;
-        case StorageLogLevel::Error:
-            log.Error(message);
-            break;
-        }
-    };
-}
 } // namespace
 
 Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
@@ -132,8 +116,8 @@ void Runtime::InstallServices() {
 
     platformInput_ = &PlatformInput::Install(scene, *host_);
 
-    preferences_ = &scene.AddService(
-        std::make_unique<PreferenceStore>(directories_.dataPath, StorageLogTo(scene.log())));
+    preferences_ =
+        &scene.AddService(std::make_unique<PreferenceStore>(directories_.dataPath, scene.log().Sink()));
 
     Resources& resources = Resources::Install(scene, directories_.streamingAssetsPath);
     resources.SetLog(&scene.log());

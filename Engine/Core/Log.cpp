@@ -29,6 +29,14 @@ spdlog::level::level_enum LevelOf(LogType type) {
 }
 } // namespace
 
+void LogSink::Write(LogType type, std::string_view message) const {
+    if (write_) {
+        write_(type, std::string(message));
+    } else {
+        spdlog::default_logger_raw()->log(LevelOf(type), "{}", message);
+    }
+}
+
 Log::Log(std::shared_ptr<spdlog::logger> logger) : logger_(logger ? std::move(logger) : DefaultLogger()) {}
 
 Log::~Log() = default;
@@ -74,6 +82,10 @@ Log::ListenerId Log::AddListener(Listener listener) {
 
 void Log::RemoveListener(ListenerId id) {
     std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
+LogSink Log::Sink() {
+    return [this](LogType type, const std::string& message) { Write(type, message); };
 }
 
 } // namespace Engine

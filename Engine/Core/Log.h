@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,6 +15,25 @@ class logger;
 namespace Engine {
 
 enum class LogType { Log, Warning, Error, Exception };
+
+// Where code that holds no scene writes its lines (the preference store, the local SDKs): a scene's
+// log through Log::Sink(), or any function of a level and a line (tests capture lines so). An empty
+// sink writes to spdlog's default logger.
+class LogSink {
+public:
+    LogSink() = default;
+    // Implicit, so that a lambda can be passed where a sink is expected.
+    template <std::invocable<LogType, const std::string&> F>
+    LogSink(F write) : write_(std::move(write)) {}
+
+    void Info(std::string_view message) const { Write(LogType::Log, message); }
+    void Warning(std::string_view message) const { Write(LogType::Warning, message); }
+    void Error(std::string_view message) const { Write(LogType::Error, message); }
+    void Write(LogType type, std::string_view message) const;
+
+private:
+    std::function<void(LogType, const std::string& message)> write_;
+};
 
 // The engine's log: plain text lines at four levels, written to a spdlog logger and handed to
 // listeners (the casual-game layer hooks error and exception reporting in here).
@@ -34,6 +54,9 @@ public:
 
     ListenerId AddListener(Listener listener);
     void RemoveListener(ListenerId id);
+
+    // This log as a sink for code that holds no scene; the log must outlive every holder of it.
+    LogSink Sink();
 
     spdlog::logger& logger() const { return *logger_; }
 

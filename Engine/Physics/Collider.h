@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Engine/Core/Behaviour.h"
+#include "Engine/Math/Bounds.h"
 #include "Engine/Physics/PhysicsMaterial.h"
-#include "Engine/Render/Bounds.h"
 
 #include <cstdint>
 #include <glm/gtc/quaternion.hpp>

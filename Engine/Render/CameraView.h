@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Engine/Math/Ray.h"
 #include "Engine/Render/Color.h"
-#include "Engine/Render/Ray.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>

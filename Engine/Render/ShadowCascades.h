@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/Render/Bounds.h"
+#include "Engine/Math/Bounds.h"
 #include "Engine/Render/CameraView.h"
 
 #include <glm/glm.hpp>

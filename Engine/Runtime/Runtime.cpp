@@ -66,22 +66,6 @@ HostConfig HostConfigFrom(const RuntimeOptions& options) {
     }
     return config;
 }
-
-StorageLog StorageLogTo(Log& log) {
-    return [&log](StorageLogLevel level, const std::string& message) {
-        switch (level) {
-        case StorageLogLevel::Info:
-            log.Info(message);
-            break;
-        case StorageLogLevel::Warning:
-            log.Warning(message);
-            break;
-        case StorageLogLevel::Error:
-            log.Error(message);
-            break;
-        }
-    };
-}
 } // namespace
 
 Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
@@ -150,8 +134,8 @@ void Runtime::InstallServices() {
 
     platformInput_ = &PlatformInput::Install(scene, *host_);
 
-    preferences_ = &scene.AddService(
-        std::make_unique<PreferenceStore>(directories_.dataPath, StorageLogTo(scene.log())));
+    preferences_ =
+        &scene.AddService(std::make_unique<PreferenceStore>(directories_.dataPath, scene.log().Sink()));
 
     // The main root, then the layers' content the app was built on.
     std::vector<std::filesystem::path> contentRoots{directories_.streamingAssetsPath};

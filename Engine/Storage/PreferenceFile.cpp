@@ -26,7 +26,7 @@ void Configure(SqliteDatabase& database, std::chrono::milliseconds busyTimeout) 
     database.Execute(kSchema);
 }
 
-void ReadAll(SqliteDatabase& database, PreferenceMap& values, const StorageLog& log) {
+void ReadAll(SqliteDatabase& database, PreferenceMap& values, const LogSink& log) {
     SqliteStatement select = database.Prepare("SELECT key, value FROM preferences");
     while (select.Step()) {
         std::string key(select.ColumnText(0));
@@ -42,9 +42,7 @@ void ReadAll(SqliteDatabase& database, PreferenceMap& values, const StorageLog& 
             values.insert_or_assign(std::move(key), std::string(select.ColumnText(1)));
             continue;
         }
-        WriteStorageLog(
-            log, StorageLogLevel::Warning,
-            fmt::format("Preferences: ignoring stored value of unexpected form for key \"{}\"", key));
+        log.Warning(fmt::format("Preferences: ignoring stored value of unexpected form for key \"{}\"", key));
     }
 }
 
@@ -59,7 +57,7 @@ PreferenceFile::PreferenceFile(SqliteDatabase database)
       eraseAll_(database_.Prepare("DELETE FROM preferences")) {}
 
 PreferenceFile PreferenceFile::Open(const std::filesystem::path& path, std::chrono::milliseconds busyTimeout,
-                                    PreferenceMap& values, const StorageLog& log) {
+                                    PreferenceMap& values, const LogSink& log) {
     SqliteDatabase database = SqliteDatabase::Open(path);
     Configure(database, busyTimeout);
     ReadAll(database, values, log);

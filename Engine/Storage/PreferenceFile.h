@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Engine/Core/Log.h"
 #include "Engine/Storage/PreferenceValues.h"
 #include "Engine/Storage/SqliteDatabase.h"
-#include "Engine/Storage/StorageLog.h"
 
 #include <chrono>
 #include <filesystem>
@@ -15,7 +15,7 @@ class PreferenceFile {
 public:
     // Opens or creates the file, checks it and reads every stored value into `values`.
     static PreferenceFile Open(const std::filesystem::path& path, std::chrono::milliseconds busyTimeout,
-                               PreferenceMap& values, const StorageLog& log);
+                               PreferenceMap& values, const LogSink& log);
 
     // Applies `changes` (after deleting everything when `clearFirst`) in one durable transaction.
     void Commit(bool clearFirst, const PreferenceChanges& changes);

@@ -14,15 +14,15 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_
 
 } // namespace
 
-PreferenceStore::PreferenceStore(StorageLog log) : log_(std::move(log)) {}
+PreferenceStore::PreferenceStore(LogSink log) : log_(std::move(log)) {}
 
-PreferenceStore::PreferenceStore(const std::filesystem::path& directory, StorageLog log,
+PreferenceStore::PreferenceStore(const std::filesystem::path& directory, LogSink log,
                                  PreferenceStoreOptions options)
     : log_(std::move(log)), filePath_(directory / options.fileName) {
     OpenFile(options);
 }
 
-PreferenceStore PreferenceStore::InMemory(StorageLog log) {
+PreferenceStore PreferenceStore::InMemory(LogSink log) {
     PreferenceStore store(std::move(log));
     store.memoryByRequest_ = true;
     return store;
@@ -83,9 +83,7 @@ bool PreferenceStore::Save() {
             return true;
         }
         if (!warnedMemoryOnly_) {
-            WriteStorageLog(
-                log_, StorageLogLevel::Warning,
-                "Preferences: no usable file; changes are kept in memory only and are lost at exit");
+            log_.Warning("Preferences: no usable file; changes are kept in memory only and are lost at exit");
             warnedMemoryOnly_ = true;
         }
         return false;
@@ -93,8 +91,7 @@ bool PreferenceStore::Save() {
     try {
         file_->Commit(clearAll_, pending_);
     } catch (const std::exception& error) {
-        WriteStorageLog(log_, StorageLogLevel::Error,
-                        fmt::format("Preferences: save failed: {}", error.what()));
+        log_.Error(fmt::format("Preferences: save failed: {}", error.what()));
         return false;
     }
     pending_.clear();
@@ -119,33 +116,28 @@ void PreferenceStore::OpenFile(const PreferenceStoreOptions& options) {
         values_.clear();
         const auto* sqliteError = dynamic_cast<const SqliteError*>(&error);
         if (sqliteError == nullptr || !sqliteError->IsCorruption()) {
-            WriteStorageLog(log_, StorageLogLevel::Error,
-                            fmt::format("Preferences: cannot open {}: {}; keeping preferences in memory only",
-                                        filePath_.string(), error.what()));
+            log_.Error(fmt::format("Preferences: cannot open {}: {}; keeping preferences in memory only",
+                                   filePath_.string(), error.what()));
             return;
         }
-        WriteStorageLog(log_, StorageLogLevel::Error,
-                        fmt::format("Preferences: {} is damaged: {}", filePath_.string(), error.what()));
+        log_.Error(fmt::format("Preferences: {} is damaged: {}", filePath_.string(), error.what()));
     }
 
     const std::optional<std::filesystem::path> aside = SetAside();
     if (!aside) {
-        WriteStorageLog(log_, StorageLogLevel::Error,
-                        fmt::format("Preferences: cannot move {} aside; keeping preferences in memory only",
-                                    filePath_.string()));
+        log_.Error(fmt::format("Preferences: cannot move {} aside; keeping preferences in memory only",
+                               filePath_.string()));
         return;
     }
     try {
         Open(options.busyTimeout);
-        WriteStorageLog(
-            log_, StorageLogLevel::Warning,
+        log_.Warning(
             fmt::format("Preferences: kept the damaged file as {} and started a new one", aside->string()));
     } catch (const std::exception& error) {
         file_.reset();
         values_.clear();
-        WriteStorageLog(log_, StorageLogLevel::Error,
-                        fmt::format("Preferences: cannot create {}: {}; keeping preferences in memory only",
-                                    filePath_.string(), error.what()));
+        log_.Error(fmt::format("Preferences: cannot create {}: {}; keeping preferences in memory only",
+                               filePath_.string(), error.what()));
     }
 }
 
@@ -154,8 +146,7 @@ void PreferenceStore::Open(std::chrono::milliseconds busyTimeout) {
     if (file_->IsReadOnly()) {
         // The stored values are still worth having; only saving is impossible.
         file_.reset();
-        WriteStorageLog(
-            log_, StorageLogLevel::Error,
+        log_.Error(
             fmt::format("Preferences: {} is read-only; changes are kept in memory only", filePath_.string()));
     }
 }

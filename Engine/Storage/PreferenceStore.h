@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Engine/Core/Log.h"
 #include "Engine/Storage/PreferenceFile.h"
 #include "Engine/Storage/PreferenceValues.h"
-#include "Engine/Storage/StorageLog.h"
 
 #include <chrono>
 #include <cstdint>
@@ -28,10 +28,10 @@ public:
     // Opens (or creates) the store file in `directory`, the application's data directory. A damaged
     // file is renamed aside (never deleted) and a fresh one started; when no file can be used at all
     // the store keeps its values in memory only.
-    explicit PreferenceStore(const std::filesystem::path& directory, StorageLog log = {},
+    explicit PreferenceStore(const std::filesystem::path& directory, LogSink log = {},
                              PreferenceStoreOptions options = {});
     // A store that never touches the disk, for tools and tests; its Save() always succeeds.
-    static PreferenceStore InMemory(StorageLog log = {});
+    static PreferenceStore InMemory(LogSink log = {});
 
     PreferenceStore(PreferenceStore&&) noexcept = default;
     PreferenceStore& operator=(PreferenceStore&&) noexcept = default;
@@ -61,7 +61,7 @@ public:
     const std::filesystem::path& filePath() const { return filePath_; }
 
 private:
-    explicit PreferenceStore(StorageLog log);
+    explicit PreferenceStore(LogSink log);
 
     void OpenFile(const PreferenceStoreOptions& options);
     void Open(std::chrono::milliseconds busyTimeout);
@@ -69,7 +69,7 @@ private:
     std::optional<std::filesystem::path> SetAside();
     void Set(std::string_view key, PreferenceValue value);
 
-    StorageLog log_;
+    LogSink log_;
     std::filesystem::path filePath_;
     std::optional<PreferenceFile> file_;
     PreferenceMap values_;

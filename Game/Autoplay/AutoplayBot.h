@@ -3,7 +3,7 @@
 #include "Engine/Core/Behaviour.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Ref.h"
-#include "Engine/Render/Bounds.h"
+#include "Engine/Math/Bounds.h"
 #include "Game/Autoplay/AutoplayReport.h"
 
 #include <cstdint>

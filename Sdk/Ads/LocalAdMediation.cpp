@@ -36,7 +36,7 @@ constexpr AdNotificationKind RevenueKind(AdFormat format) {
 }
 } // namespace
 
-LocalAdMediation::LocalAdMediation(Engine::Scene& scene, MainThreadQueue& queue, SdkLog log,
+LocalAdMediation::LocalAdMediation(Engine::Scene& scene, MainThreadQueue& queue, Engine::LogSink log,
                                    LocalAdSettings settings, EventStore* store)
     : scene_(scene), queue_(queue), log_(std::move(log)), settings_(std::move(settings)), store_(store),
       random_(settings_.seed) {
@@ -49,7 +49,7 @@ LocalAdMediation& LocalAdMediation::Install(Engine::Scene& scene, LocalAdSetting
     MainThreadQueue& queue = SceneQueue(scene);
     EventStore* store = scene.FindService<EventStore>();
     auto service =
-        std::make_unique<LocalAdMediation>(scene, queue, LogTo(scene.log()), std::move(settings), store);
+        std::make_unique<LocalAdMediation>(scene, queue, scene.log().Sink(), std::move(settings), store);
     LocalAdMediation& installed = *service;
     scene.AddService<IAdMediation>(std::move(service));
     return installed;
@@ -95,9 +95,8 @@ void LocalAdMediation::Tick(double deltaSeconds) {
         if (initTimer_ <= 0.0) {
             initializing_ = false;
             initialized_ = true;
-            WriteSdkLog(log_, SdkLogLevel::Info,
-                        fmt::format("Local ad mediation initialised (country {})",
-                                    settings_.countryCode.value_or("none")));
+            log_.Info(fmt::format("Local ad mediation initialised (country {})",
+                                  settings_.countryCode.value_or("none")));
             if (store_ != nullptr) {
                 store_->Append({std::chrono::system_clock::now(),
                                 "ads",
@@ -219,9 +218,8 @@ const LocalAdMediation::Unit* LocalAdMediation::FindUnit(const std::string& id) 
 void LocalAdMediation::Load(const std::string& id, AdFormat format) {
     Unit& unit = UnitFor(id, format);
     if (unit.format != format) {
-        WriteSdkLog(log_, SdkLogLevel::Error,
-                    fmt::format("Ad unit {} is a {} unit, not a {} one", id, AdFormatName(unit.format),
-                                AdFormatName(format)));
+        log_.Error(fmt::format("Ad unit {} is a {} unit, not a {} one", id, AdFormatName(unit.format),
+                               AdFormatName(format)));
         return;
     }
     if (unit.state != UnitState::Idle) {
@@ -327,8 +325,7 @@ void LocalAdMediation::OnClosePress() {
     UnitFor(unitId, info.format).state = UnitState::Idle;
     Record("close", info);
     if (settings_.neverReportClosed) {
-        WriteSdkLog(
-            log_, SdkLogLevel::Warning,
+        log_.Warning(
             fmt::format("Local ad mediation: {} closed without a hidden notification (neverReportClosed)",
                         AdFormatName(info.format)));
         return;
@@ -366,8 +363,7 @@ void LocalAdMediation::SetBannerBackgroundColor(const std::string& adUnitIdentif
 void LocalAdMediation::ShowBanner(const std::string& adUnitIdentifier) {
     const auto found = units_.find(adUnitIdentifier);
     if (found == units_.end() || !found->second.bannerCreated) {
-        WriteSdkLog(log_, SdkLogLevel::Warning,
-                    "Local ad mediation: no banner was created for " + adUnitIdentifier);
+        log_.Warning("Local ad mediation: no banner was created for " + adUnitIdentifier);
         return;
     }
     Unit& unit = found->second;

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Engine/Core/Log.h"
 #include "Engine/UI/RectLayout.h"
 #include "Sdk/Ads/AdMediation.h"
 #include "Sdk/Ads/LocalAdScreens.h"
 #include "Sdk/Ads/LocalAdSettings.h"
-#include "Sdk/Common/SdkLog.h"
 
 #include <cstdint>
 #include <map>
@@ -34,7 +34,7 @@ class MainThreadQueue;
 class LocalAdMediation final : public IAdMediation {
 public:
     // `scene`, `queue` and `store` must outlive this object.
-    LocalAdMediation(Engine::Scene& scene, MainThreadQueue& queue, SdkLog log = {},
+    LocalAdMediation(Engine::Scene& scene, MainThreadQueue& queue, Engine::LogSink log = {},
                      LocalAdSettings settings = {}, EventStore* store = nullptr);
     ~LocalAdMediation() override;
     LocalAdMediation(const LocalAdMediation&) = delete;
@@ -157,7 +157,7 @@ private:
 
     Engine::Scene& scene_;
     MainThreadQueue& queue_;
-    SdkLog log_;
+    Engine::LogSink log_;
     LocalAdSettings settings_;
     EventStore* store_;
     std::mt19937 random_;

@@ -18,7 +18,7 @@ AttributionData AttributionData::Organic() {
     return data;
 }
 
-LocalAttribution::LocalAttribution(EventStore& store, MainThreadQueue& queue, SdkLog log,
+LocalAttribution::LocalAttribution(EventStore& store, MainThreadQueue& queue, Engine::LogSink log,
                                    LocalAttributionOptions options)
     : store_(store), queue_(queue), log_(std::move(log)), options_(std::move(options)) {}
 
@@ -26,12 +26,11 @@ LocalAttribution::~LocalAttribution() = default;
 
 void LocalAttribution::Start(AttributionConfig config) {
     if (started_) {
-        WriteSdkLog(log_, SdkLogLevel::Warning,
-                    "Attribution is already started; the second start is ignored");
+        log_.Warning("Attribution is already started; the second start is ignored");
         return;
     }
     if (config.appToken.empty()) {
-        WriteSdkLog(log_, SdkLogLevel::Error, "Attribution cannot start without an app token");
+        log_.Error("Attribution cannot start without an app token");
         return;
     }
     started_ = true;
@@ -52,7 +51,7 @@ void LocalAttribution::TrackEvent(const AttributionEvent& event) {
         return;
     }
     if (event.token.empty()) {
-        WriteSdkLog(log_, SdkLogLevel::Warning, "Attribution event without a token is not tracked");
+        log_.Warning("Attribution event without a token is not tracked");
         return;
     }
     std::vector<Parameter> parameters;
@@ -101,8 +100,7 @@ void LocalAttribution::Deliver(AttributionCallback callback) {
 
 bool LocalAttribution::RequireStarted(std::string_view what) {
     if (!started_) {
-        WriteSdkLog(log_, SdkLogLevel::Warning,
-                    fmt::format("Attribution {} before the start is not tracked", what));
+        log_.Warning(fmt::format("Attribution {} before the start is not tracked", what));
     }
     return started_;
 }
@@ -114,16 +112,14 @@ AttributionData LocalAttribution::LoadAttribution() const {
     const std::filesystem::path& path = *options_.attributionFile;
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        WriteSdkLog(log_, SdkLogLevel::Error,
-                    fmt::format("Attribution file {} cannot be read; the install is organic", path.string()));
+        log_.Error(fmt::format("Attribution file {} cannot be read; the install is organic", path.string()));
         return AttributionData::Organic();
     }
     std::ostringstream text;
     text << file.rdbuf();
     AttributionData data;
     if (const Engine::ReadResult result = Engine::FromJson(text.str(), data); !result) {
-        WriteSdkLog(
-            log_, SdkLogLevel::Error,
+        log_.Error(
             fmt::format("Attribution file {}: {}; the install is organic", path.string(), result.error));
         return AttributionData::Organic();
     }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Engine/Core/Log.h"
 #include "Sdk/Attribution/Attribution.h"
-#include "Sdk/Common/SdkLog.h"
 
 #include <chrono>
 #include <filesystem>
@@ -28,7 +28,7 @@ struct LocalAttributionOptions {
 class LocalAttribution final : public IAttribution {
 public:
     // `store` and `queue` must outlive this object.
-    LocalAttribution(EventStore& store, MainThreadQueue& queue, SdkLog log = {},
+    LocalAttribution(EventStore& store, MainThreadQueue& queue, Engine::LogSink log = {},
                      LocalAttributionOptions options = {});
     ~LocalAttribution() override;
 
@@ -46,7 +46,7 @@ private:
 
     EventStore& store_;
     MainThreadQueue& queue_;
-    SdkLog log_;
+    Engine::LogSink log_;
     LocalAttributionOptions options_;
     bool started_ = false;
     AttributionConfig config_;

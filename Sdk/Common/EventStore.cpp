@@ -77,7 +77,7 @@ private:
 
 } // namespace
 
-EventStore::EventStore(const std::filesystem::path& directory, SdkLog log, EventStoreOptions options)
+EventStore::EventStore(const std::filesystem::path& directory, Engine::LogSink log, EventStoreOptions options)
     : log_(std::move(log)), filePath_(directory / options.fileName), shared_(std::make_shared<Shared>()),
       opened_(shared_->opened.get_future().share()), writer_(RunWriter, shared_, filePath_, options) {}
 
@@ -139,7 +139,7 @@ void EventStore::ReportMessages() {
         shared_->hasMessages.store(false, std::memory_order_release);
     }
     for (const std::string& message : messages) {
-        WriteSdkLog(log_, SdkLogLevel::Error, message);
+        log_.Error(message);
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Engine/Core/Log.h"
 #include "Sdk/Common/EventRecord.h"
-#include "Sdk/Common/SdkLog.h"
 
 #include <atomic>
 #include <chrono>
@@ -39,7 +39,8 @@ struct EventStoreOptions {
 // thread by the next `Append` or `Flush`.
 class EventStore {
 public:
-    EventStore(const std::filesystem::path& directory, SdkLog log = {}, EventStoreOptions options = {});
+    EventStore(const std::filesystem::path& directory, Engine::LogSink log = {},
+               EventStoreOptions options = {});
     EventStore(const EventStore&) = delete;
     EventStore& operator=(const EventStore&) = delete;
     // Writes what is still pending, then stops the writer.
@@ -80,7 +81,7 @@ private:
                           EventStoreOptions options);
     void ReportMessages();
 
-    SdkLog log_;
+    Engine::LogSink log_;
     std::filesystem::path filePath_;
     std::shared_ptr<Shared> shared_;
     std::shared_future<bool> opened_;

@@ -13,7 +13,7 @@ void InstallLocalSdks(Engine::Scene& scene, const LocalSdkOptions& options) {
     // Services are destroyed in the order they were added: the queue first (it waits for background
     // work), then the store (it writes what is pending), then the SDKs that refer to both.
     MainThreadQueue& queue = SceneQueue(scene);
-    const SdkLog log = LogTo(scene.log());
+    const Engine::LogSink log = scene.log().Sink();
     EventStore& store = scene.AddService(std::make_unique<EventStore>(options.dataDirectory, log));
     LocalAppAnalyticsOptions analytics;
     analytics.status = options.analyticsStatus;

@@ -55,8 +55,8 @@ private:
     std::weak_ptr<bool> alive_;
 };
 
-LocalReviewService::LocalReviewService(Engine::Scene& scene, SdkLog log, LocalReviewSettings settings,
-                                       EventStore* store)
+LocalReviewService::LocalReviewService(Engine::Scene& scene, Engine::LogSink log,
+                                       LocalReviewSettings settings, EventStore* store)
     : scene_(scene), log_(std::move(log)), settings_(std::move(settings)), store_(store) {
     AddFrameTick(scene_, alive_, [this](double deltaSeconds) { Tick(deltaSeconds); });
 }
@@ -64,7 +64,7 @@ LocalReviewService::LocalReviewService(Engine::Scene& scene, SdkLog log, LocalRe
 LocalReviewService::~LocalReviewService() = default;
 
 LocalReviewService& LocalReviewService::Install(Engine::Scene& scene, LocalReviewSettings settings) {
-    auto service = std::make_unique<LocalReviewService>(scene, LogTo(scene.log()), std::move(settings),
+    auto service = std::make_unique<LocalReviewService>(scene, scene.log().Sink(), std::move(settings),
                                                         scene.FindService<EventStore>());
     LocalReviewService& installed = *service;
     scene.AddService<IReviewService>(std::move(service));
@@ -144,8 +144,7 @@ void LocalReviewService::OnDialogClosed(std::optional<std::int32_t> stars) {
     if (stars) {
         lastRating_ = stars;
     }
-    WriteSdkLog(log_, SdkLogLevel::Info,
-                stars ? fmt::format("Local review: rated {} stars", *stars) : "Local review: dismissed");
+    log_.Info(stars ? fmt::format("Local review: rated {} stars", *stars) : "Local review: dismissed");
     if (store_ != nullptr) {
         std::vector<Parameter> parameters;
         if (stars) {

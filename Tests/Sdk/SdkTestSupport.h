@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Sdk/Common/SdkLog.h"
+#include "Engine/Core/Log.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -31,11 +31,11 @@ private:
 };
 
 struct LogCapture {
-    std::vector<std::pair<Sdk::SdkLogLevel, std::string>> lines;
-    Sdk::SdkLog Sink() {
-        return [this](Sdk::SdkLogLevel level, const std::string& text) { lines.emplace_back(level, text); };
+    std::vector<std::pair<Engine::LogType, std::string>> lines;
+    Engine::LogSink Sink() {
+        return [this](Engine::LogType level, const std::string& text) { lines.emplace_back(level, text); };
     }
-    std::size_t Count(Sdk::SdkLogLevel level) const {
+    std::size_t Count(Engine::LogType level) const {
         std::size_t count = 0;
         for (const auto& line : lines) {
             count += line.first == level ? 1 : 0;

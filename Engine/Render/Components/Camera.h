@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Engine/Core/Behaviour.h"
+#include "Engine/Math/Ray.h"
 #include "Engine/Render/CameraView.h"
 #include "Engine/Render/Color.h"
-#include "Engine/Render/Ray.h"
 
 #include <glm/glm.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Engine/Core/Ref.h"
-#include "Engine/Render/Bounds.h"
+#include "Engine/Math/Bounds.h"
 #include "Engine/Render/Components/MeshFilter.h"
 #include "Engine/Render/Components/SurfaceRenderer.h"
 

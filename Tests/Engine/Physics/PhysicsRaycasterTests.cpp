@@ -1,7 +1,7 @@
 #include "Engine/Input/EventHandlers.h"
 #include "Engine/Input/EventSystem.h"
+#include "Engine/Input/PhysicsRaycaster.h"
 #include "Engine/Physics/Layers.h"
-#include "Engine/Physics/PhysicsRaycaster.h"
 #include "Engine/Render/Components/Camera.h"
 #include "Engine/Render/RenderWorld.h"
 #include "PhysicsFixture.h"

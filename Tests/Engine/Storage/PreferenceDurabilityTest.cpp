@@ -81,7 +81,7 @@ TEST(PreferenceDurability, KillDuringSavesKeepsTheLastAcknowledgedSave) {
     std::int32_t previous = 0;
     for (int round = 0; round < 12; ++round) {
         ChildProcess child([&](int fd) {
-            PreferenceStore store(directory.path(), [](Engine::StorageLogLevel, const std::string&) {});
+            PreferenceStore store(directory.path(), [](Engine::LogType, const std::string&) {});
             std::int32_t value = store.GetInt("counter");
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
             while (std::chrono::steady_clock::now() < deadline) {

@@ -10,8 +10,8 @@
 
 namespace {
 
+using Engine::LogType;
 using Engine::PreferenceStore;
-using Engine::StorageLogLevel;
 using StorageTest::LogCapture;
 using StorageTest::TempDirectory;
 
@@ -63,7 +63,7 @@ TEST(PreferenceFailure, DamagedFileIsSetAsideAndAFreshOneStarted) {
         LogCapture log;
         {
             PreferenceStore store(directory.path(), log.Sink());
-            EXPECT_TRUE(log.Has(StorageLogLevel::Error));
+            EXPECT_TRUE(log.Has(LogType::Error));
             EXPECT_TRUE(store.persistent());
             EXPECT_FALSE(store.HasKey("key1"));
             store.SetInt("levelIndex", 5);
@@ -83,7 +83,7 @@ TEST(PreferenceFailure, UnopenableFileFallsBackToMemory) {
     LogCapture log;
     PreferenceStore store(directory.path(), log.Sink());
     EXPECT_FALSE(store.persistent());
-    EXPECT_TRUE(log.Has(StorageLogLevel::Error));
+    EXPECT_TRUE(log.Has(LogType::Error));
 
     store.SetInt("levelIndex", 3);
     EXPECT_EQ(store.GetInt("levelIndex"), 3);
@@ -104,7 +104,7 @@ TEST(PreferenceFailure, LockedDatabaseFailsTheSaveAndTheNextSaveRetries) {
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     store.SetInt("levelIndex", 2);
     EXPECT_FALSE(store.Save());
-    EXPECT_TRUE(log.Has(StorageLogLevel::Error));
+    EXPECT_TRUE(log.Has(LogType::Error));
     EXPECT_TRUE(store.hasUnsavedChanges());
     EXPECT_EQ(store.GetInt("levelIndex"), 2);
 
@@ -133,7 +133,7 @@ TEST(PreferenceFailure, FullDiskFailsTheSaveAndKeepsTheLastSavedState) {
         if (store.Save()) {
             return 1;
         }
-        return log.Has(StorageLogLevel::Error) && store.hasUnsavedChanges() ? 0 : 2;
+        return log.Has(LogType::Error) && store.hasUnsavedChanges() ? 0 : 2;
     });
     EXPECT_EQ(childResult, 0);
     LogCapture log;

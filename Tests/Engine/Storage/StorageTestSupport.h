@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/Storage/StorageLog.h"
+#include "Engine/Core/Log.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -35,14 +35,12 @@ private:
 
 // Collects what a store logs.
 struct LogCapture {
-    std::vector<std::pair<Engine::StorageLogLevel, std::string>> lines;
+    std::vector<std::pair<Engine::LogType, std::string>> lines;
 
-    Engine::StorageLog Sink() {
-        return [this](Engine::StorageLogLevel level, const std::string& text) {
-            lines.emplace_back(level, text);
-        };
+    Engine::LogSink Sink() {
+        return [this](Engine::LogType level, const std::string& text) { lines.emplace_back(level, text); };
     }
-    bool Has(Engine::StorageLogLevel level) const {
+    bool Has(Engine::LogType level) const {
         for (const auto& line : lines) {
             if (line.first == level) {
                 return true;

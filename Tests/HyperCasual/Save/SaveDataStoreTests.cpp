@@ -40,7 +40,7 @@ std::vector<AbTestEntryPtr> Entries(std::vector<std::pair<std::int32_t, std::vec
 // One start of the app on the install kept in `directory`: a preference store and the save record.
 struct Start {
     explicit Start(const std::filesystem::path& directory, std::uint32_t seed = 1)
-        : preferences(directory, [](Engine::StorageLogLevel, const std::string&) {}), random(seed),
+        : preferences(directory, [](Engine::LogType, const std::string&) {}), random(seed),
           store(preferences, log.log, random, defaultDpi) {}
 
     std::string Stored() const { return preferences.GetString(key); }
@@ -52,7 +52,7 @@ struct Start {
 };
 
 std::string StoredOnDisk(const std::filesystem::path& directory) {
-    Engine::PreferenceStore reader(directory, [](Engine::StorageLogLevel, const std::string&) {});
+    Engine::PreferenceStore reader(directory, [](Engine::LogType, const std::string&) {});
     return reader.GetString(key);
 }
 

@@ -127,8 +127,7 @@ TEST(SwitchedVibrator, TheStoredSwitchGatesPulsesAndIsSavedAtOnce) {
     TimePoint now{};
     Vibrator vibrator(haptics, log.log, [&now] { return now; });
     {
-        Engine::PreferenceStore preferences(install.path(),
-                                            [](Engine::StorageLogLevel, const std::string&) {});
+        Engine::PreferenceStore preferences(install.path(), [](Engine::LogType, const std::string&) {});
         SaveDataStore store(preferences, log.log, random, 250.0f);
         store.Load();
         SwitchedVibrator service(store, vibrator);
@@ -144,7 +143,7 @@ TEST(SwitchedVibrator, TheStoredSwitchGatesPulsesAndIsSavedAtOnce) {
         EXPECT_EQ(haptics.pulses, (std::vector<std::int64_t>{125}));
         service.SetEnableVibration(false);
     }
-    Engine::PreferenceStore reopened(install.path(), [](Engine::StorageLogLevel, const std::string&) {});
+    Engine::PreferenceStore reopened(install.path(), [](Engine::LogType, const std::string&) {});
     SaveDataStore store(reopened, log.log, random, 250.0f);
     ASSERT_TRUE(store.Load());
     EXPECT_FALSE(store.saveData().vibrationEnabled);

@@ -97,7 +97,7 @@ TEST(LocalAttribution, AttributionFromAFileAndOrganicWhenItCannotBeRead) {
         fallback.Start();
         fallback.queue.Pump();
         EXPECT_EQ(fallback.received.at(0), AttributionData::Organic()) << path;
-        EXPECT_EQ(fallback.log.Count(SdkLogLevel::Error), 1u) << path;
+        EXPECT_EQ(fallback.log.Count(Engine::LogType::Error), 1u) << path;
     }
 }
 
@@ -110,6 +110,6 @@ TEST(LocalAttribution, NothingIsTrackedBeforeTheStartOrWithoutAToken) {
     run.Start(); // a second start is ignored
     run.attribution.TrackEvent(AttributionEvent(""));
     EXPECT_EQ(run.Recorded().size(), 1u) << "only the start";
-    EXPECT_EQ(run.log.Count(SdkLogLevel::Warning), 3u);
-    EXPECT_EQ(run.log.Count(SdkLogLevel::Error), 1u);
+    EXPECT_EQ(run.log.Count(Engine::LogType::Warning), 3u);
+    EXPECT_EQ(run.log.Count(Engine::LogType::Error), 1u);
 }

@@ -66,7 +66,7 @@ TEST(EventStore, UnusableFileLosesRecordsWithOneLoggedErrorAndNeverThrows) {
     EXPECT_FALSE(store.Flush());
     store.Append({FixedTime(), "analytics", "event", "b", {}});
     EXPECT_FALSE(store.Flush());
-    EXPECT_EQ(log.Count(SdkLogLevel::Error), 1u) << "one message for the failure, not one per batch";
+    EXPECT_EQ(log.Count(Engine::LogType::Error), 1u) << "one message for the failure, not one per batch";
 }
 
 TEST(EventStore, DamagedFileIsReportedByTheReaderAndTheStore) {
@@ -80,5 +80,5 @@ TEST(EventStore, DamagedFileIsReportedByTheReaderAndTheStore) {
     EXPECT_FALSE(store.opened().get());
     store.Append({FixedTime(), "analytics", "event", "a", {}});
     EXPECT_FALSE(store.Flush());
-    EXPECT_EQ(log.Count(SdkLogLevel::Error), 1u);
+    EXPECT_EQ(log.Count(Engine::LogType::Error), 1u);
 }

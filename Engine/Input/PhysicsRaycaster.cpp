@@ -1,4 +1,4 @@
-#include "Engine/Physics/PhysicsRaycaster.h"
+#include "Engine/Input/PhysicsRaycaster.h"
 
 #include "Engine/Core/GameObject.h"
 #include "Engine/Physics/Collider.h"

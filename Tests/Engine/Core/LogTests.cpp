@@ -1,0 +1,53 @@
+#include "Engine/Core/Log.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Engine::LogType;
+
+std::shared_ptr<spdlog::logger> StreamLogger(std::ostringstream& out, const std::string& name) {
+    auto logger =
+        std::make_shared<spdlog::logger>(name, std::make_shared<spdlog::sinks::ostream_sink_st>(out));
+    logger->set_pattern("[%l] %v");
+    return logger;
+}
+
+// The preference store and the SDKs write through the scene's log: each line keeps its text and
+// level in the log file, and listeners (the layer's error reporting) hear it.
+TEST(LogSink, TheScenesLogWritesEveryLevelAndTellsItsListeners) {
+    std::ostringstream out;
+    Engine::Log log(StreamLogger(out, "log-sink-test"));
+    std::vector<std::pair<LogType, std::string>> heard;
+    log.AddListener([&heard](const std::string& message, const std::string&, LogType type) {
+        heard.emplace_back(type, message);
+    });
+
+    const Engine::LogSink sink = log.Sink();
+    sink.Info("opened");
+    sink.Warning("kept in memory");
+    sink.Error("save failed");
+
+    EXPECT_EQ(out.str(), "[info] opened\n[warning] kept in memory\n[error] save failed\n");
+    const std::vector<std::pair<LogType, std::string>> expected{
+        {LogType::Log, "opened"}, {LogType::Warning, "kept in memory"}, {LogType::Error, "save failed"}};
+    EXPECT_EQ(heard, expected);
+}
+
+TEST(LogSink, AnEmptySinkWritesToSpdlogsDefaultLogger) {
+    std::ostringstream out;
+    const auto previous = spdlog::default_logger();
+    spdlog::set_default_logger(StreamLogger(out, "default-sink-test"));
+    Engine::LogSink{}.Warning("no log given");
+    spdlog::set_default_logger(previous);
+    EXPECT_EQ(out.str(), "[warning] no log given\n");
+}
+
+} // namespace

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Engine/Core/Log.h"
 #include "Engine/UI/RectLayout.h"
-#include "Sdk/Common/SdkLog.h"
 #include "Sdk/Review/RatingDialogView.h"
 #include "Sdk/Review/Review.h"
 
@@ -53,7 +53,7 @@ struct LocalReviewSettings {
 class LocalReviewService final : public IReviewService {
 public:
     // `scene` and `store` must outlive this object.
-    LocalReviewService(Engine::Scene& scene, SdkLog log = {}, LocalReviewSettings settings = {},
+    LocalReviewService(Engine::Scene& scene, Engine::LogSink log = {}, LocalReviewSettings settings = {},
                        EventStore* store = nullptr);
     ~LocalReviewService() override;
     LocalReviewService(const LocalReviewService&) = delete;
@@ -94,7 +94,7 @@ private:
     void OnDialogClosed(std::optional<std::int32_t> stars);
 
     Engine::Scene& scene_;
-    SdkLog log_;
+    Engine::LogSink log_;
     LocalReviewSettings settings_;
     EventStore* store_;
     std::vector<Pending> pending_;

@@ -1,5 +1,7 @@
 #include "Engine/Storage/PreferenceStore.h"
 #include "StorageTestSupport.h"
+#include "Tests/Support/LogCapture.h"
+#include "Tests/Support/TempDirectory.h"
 
 #include <csignal>
 #include <fstream>
@@ -12,8 +14,8 @@ namespace {
 
 using Engine::PreferenceStore;
 using Engine::StorageLogLevel;
-using StorageTest::LogCapture;
-using StorageTest::TempDirectory;
+using LogCapture = TestSupport::LogCapture<Engine::StorageLogLevel>;
+using TestSupport::TempDirectory;
 
 std::string ReadBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -73,7 +75,7 @@ TEST(PreferenceFailure, DamagedFileIsSetAsideAndAFreshOneStarted) {
         LogCapture reopenLog;
         PreferenceStore reopened(directory.path(), reopenLog.Sink());
         EXPECT_EQ(reopened.GetInt("levelIndex"), 5);
-        EXPECT_TRUE(reopenLog.lines.empty());
+        EXPECT_TRUE(reopenLog.lines().empty());
     }
 }
 
@@ -140,7 +142,7 @@ TEST(PreferenceFailure, FullDiskFailsTheSaveAndKeepsTheLastSavedState) {
     PreferenceStore store(directory.path(), log.Sink());
     EXPECT_EQ(store.GetInt("levelIndex"), 1);
     EXPECT_FALSE(store.HasKey("payload"));
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(log.lines().empty());
 }
 
 } // namespace

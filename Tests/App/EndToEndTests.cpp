@@ -1,5 +1,7 @@
 // The executable end to end: two autoplay runs on one data directory, then what `--dump-events`
 // prints and what the preference store holds.
+#include "Tests/Support/TempDirectory.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -87,28 +89,10 @@ std::string StoredPreference(const std::filesystem::path& database, const std::s
     return value;
 }
 
-class TempDirectory {
-public:
-    TempDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarnwick-e2e-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempDirectory() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempDirectory(const TempDirectory&) = delete;
-    TempDirectory& operator=(const TempDirectory&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 } // namespace
 
 TEST(EndToEnd, TwoAutoplayRunsReportTheFirstOpenLevelsGroupsAndAttributionOnce) {
-    TempDirectory root;
+    const TestSupport::TempDirectory root;
     const std::filesystem::path data = root.path() / "D";
     // The hold scheme and plain steering: what the bot plays best.
     const std::string play = "--headless --autoplay --levels 2 --quiet --ab ControlScheme=AnywhereV2 "
@@ -179,7 +163,7 @@ TEST(EndToEnd, TwoAutoplayRunsReportTheFirstOpenLevelsGroupsAndAttributionOnce) 
 }
 
 TEST(EndToEnd, AnInterstitialAfterThirtySecondsOfPlayIsClosedByTheBotAndPaysItsRevenue) {
-    TempDirectory root;
+    const TestSupport::TempDirectory root;
     const std::filesystem::path data = root.path() / "D";
     // An ad that plays longer than the emergency button's wait: the bot must wait for the close
     // button, not press the emergency button through the ad.

@@ -2,6 +2,7 @@
 #include "Engine/Assets/Resources.h"
 #include "Engine/Assets/Template.h"
 #include "Engine/Core/Scene.h"
+#include "Tests/Support/TempDirectory.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>
@@ -9,7 +10,6 @@
 #include <fmt/format.h>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -87,20 +87,17 @@ std::string HundredObjects() {
 
 class Fixture {
 public:
-    Fixture()
-        : root_(std::filesystem::temp_directory_path() / fmt::format("tarnwick-assets-bench-{}", getpid())) {
-        std::filesystem::create_directories(root_);
-        std::ofstream(root_ / "Hundred.json") << HundredObjects();
-        resources_ = std::make_unique<Resources>(root_);
+    Fixture() : root_("tarnwick-bench") {
+        std::ofstream(root_.path() / "Hundred.json") << HundredObjects();
+        resources_ = std::make_unique<Resources>(root_.path());
         resources_->components().Register<Mover>("Mover");
         resources_->components().Register<Spinner>("Spinner");
     }
-    ~Fixture() { std::filesystem::remove_all(root_); }
 
     Resources& resources() { return *resources_; }
 
 private:
-    std::filesystem::path root_;
+    TestSupport::TempDirectory root_;
     std::unique_ptr<Resources> resources_;
 };
 

@@ -1,5 +1,5 @@
-#include "BenchDirectory.h"
 #include "Engine/Storage/PreferenceStore.h"
+#include "Tests/Support/TempDirectory.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -29,7 +29,7 @@ double MedianFsyncSeconds(const std::filesystem::path& directory) {
 }
 
 void BM_FsyncBaseline(benchmark::State& state) {
-    BenchDirectory directory;
+    const TestSupport::TempDirectory directory{"tarnwick-bench"};
     const std::string bytes(kTextSize + 64, 'b');
     const int fd = ::open((directory.path() / "baseline").c_str(), O_CREAT | O_RDWR, 0644);
     for (auto _ : state) {
@@ -42,7 +42,7 @@ BENCHMARK(BM_FsyncBaseline)->UseRealTime();
 
 // What a level start costs the game: one int and one save record of about 500 bytes, then Save().
 void BM_SaveIntAndText(benchmark::State& state) {
-    BenchDirectory directory;
+    const TestSupport::TempDirectory directory{"tarnwick-bench"};
     const double fsyncSeconds = MedianFsyncSeconds(directory.path());
     Engine::PreferenceStore store(directory.path());
     std::string text(kTextSize, 'x');
@@ -64,7 +64,7 @@ void BM_SaveIntAndText(benchmark::State& state) {
 BENCHMARK(BM_SaveIntAndText)->UseRealTime();
 
 void BM_SaveNoChange(benchmark::State& state) {
-    BenchDirectory directory;
+    const TestSupport::TempDirectory directory{"tarnwick-bench"};
     Engine::PreferenceStore store(directory.path());
     store.SetInt("levelIndex", 1);
     store.Save();

@@ -7,13 +7,11 @@
 #include "Sdk/Analytics/LocalAppAnalytics.h"
 #include "Sdk/Common/EventStore.h"
 #include "Sdk/Common/MainThreadQueue.h"
+#include "Tests/Support/TempDirectory.h"
 
 #include <benchmark/benchmark.h>
-#include <cstdlib>
-#include <filesystem>
 #include <spdlog/sinks/null_sink.h>
 #include <spdlog/spdlog.h>
-#include <unistd.h>
 
 using namespace Velkor::HyperCasual;
 using Param = Analytics::Param;
@@ -47,9 +45,7 @@ public:
 // app-analytics SDK over an event store in a fresh directory, and its wrapper, checked and ready.
 struct LocalPipeline {
     LocalPipeline() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "velkor-bench-XXXXXX").string();
-        directory = ::mkdtemp(pattern.data());
-        store = std::make_unique<Sdk::EventStore>(directory);
+        store = std::make_unique<Sdk::EventStore>(directory.path());
         sdk = std::make_unique<Sdk::LocalAppAnalytics>(*store, queue);
         firebase = std::make_unique<FirebaseWrapper>(false, sdk.get(), scene.log(), scene.time());
         queue.WaitForBackgroundWork();
@@ -59,10 +55,9 @@ struct LocalPipeline {
         firebase.reset();
         sdk.reset();
         store.reset();
-        std::filesystem::remove_all(directory);
     }
 
-    std::filesystem::path directory;
+    TestSupport::TempDirectory directory{"tarnwick-bench"};
     Engine::Scene scene{QuietLogger()};
     AdjustWrapper& adjust = scene.CreateGameObject("kit").AddComponent<AdjustWrapper>();
     Sdk::MainThreadQueue queue;

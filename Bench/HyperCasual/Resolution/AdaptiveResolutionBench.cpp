@@ -3,60 +3,31 @@
 // samples, two cascades) drawn alternately in the same loop, so that the ratio holds on a busy
 // machine. Two levels: 500 mixed shapes (much triangle work) and 500 boxes (almost all pixel work).
 
+#include "Bench/Support/GlBench.h"
+#include "Bench/Support/ShapeScene.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Random.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Platform/Screen.h"
-#include "Engine/Render/Components/Camera.h"
-#include "Engine/Render/Components/Light.h"
-#include "Engine/Render/Components/MeshFilter.h"
-#include "Engine/Render/Components/MeshRenderer.h"
 #include "Engine/Render/Gl/GlRenderer.h"
 #include "Engine/Render/RenderPipeline.h"
 #include "Engine/Render/RenderWorld.h"
 #include "HyperCasual/Resolution/AdaptiveResolution.h"
 
-#include <SDL2/SDL.h>
-#include <array>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <memory>
 #include <spdlog/sinks/null_sink.h>
 #include <spdlog/spdlog.h>
-#include <stdexcept>
-#include <string>
 
 namespace {
 
 using namespace Engine;
+using namespace TestSupport;
 using Velkor::HyperCasual::AdaptiveResolution;
 using Velkor::HyperCasual::ResolutionSettings;
 using Velkor::HyperCasual::SaveData;
 
 constexpr DeviceProfile kPhone{{1080, 2400}, 400.0f};
-
-// A GL 3.3 core context on SDL's offscreen driver, made once for the whole run.
-class OffscreenContext {
-public:
-    OffscreenContext() {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            throw std::runtime_error(SDL_GetError());
-        }
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        window_ = SDL_CreateWindow("bench", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        context_ = window_ != nullptr ? SDL_GL_CreateContext(window_) : nullptr;
-        if (context_ == nullptr) {
-            throw std::runtime_error(std::string("GL context: ") + SDL_GetError());
-        }
-    }
-
-private:
-    SDL_Window* window_ = nullptr;
-    SDL_GLContext context_ = nullptr;
-};
 
 std::shared_ptr<const RenderPipelineAsset> Asset(std::int32_t shadowmap) {
     auto asset = std::make_shared<RenderPipelineAsset>();
@@ -71,8 +42,8 @@ ResolutionSettings Settings() {
     return settings;
 }
 
-// 500 shapes on a ground plane in a 20 x 25 grid, a camera looking down the rows, a sun; the screen,
-// pipeline and adaptive resolution of a phone.
+// The shared shape scene (Bench/Support/ShapeScene.h), mixed or boxes only, with the screen, pipeline
+// and adaptive resolution of a phone.
 struct HeavyLevel {
     Scene scene{std::make_shared<spdlog::logger>("bench", std::make_shared<spdlog::sinks::null_sink_mt>())};
     Screen& screen = scene.AddService(std::make_unique<Screen>(kPhone));
@@ -81,37 +52,7 @@ struct HeavyLevel {
     std::unique_ptr<AdaptiveResolution> resolution =
         AdaptiveResolution::Create(scene, Settings(), saveData, [] {});
 
-    explicit HeavyLevel(bool boxesOnly) {
-        RenderWorld& world = RenderWorld::Of(scene);
-        GameObject& cameraObject = scene.CreateGameObject("Camera");
-        cameraObject.SetTag("MainCamera");
-        cameraObject.transform().SetPosition({0, 12, -14});
-        cameraObject.transform().LookAt({0, 0, 18});
-        cameraObject.AddComponent<Camera>();
-        GameObject& sun = scene.CreateGameObject("Sun");
-        sun.transform().LookAt(glm::vec3(0.4f, -1.0f, 0.5f));
-        sun.AddComponent<Light>();
-
-        const auto add = [&](PrimitiveType type, const glm::vec3& position, const glm::vec3& scale,
-                             const Color& color) {
-            GameObject& object = scene.CreateGameObject("Shape");
-            object.transform().SetPosition(position);
-            object.transform().SetLocalScale(scale);
-            object.AddComponent<MeshFilter>().SetSharedMesh(world.BuiltinMesh(type));
-            object.AddComponent<MeshRenderer>().sharedMaterial().SetColor(color);
-        };
-        add(PrimitiveType::Plane, {0, 0, 20}, {6, 1, 6}, Color(0.8f, 0.8f, 0.75f, 1));
-        constexpr std::array<PrimitiveType, 4> shapes{PrimitiveType::Cube, PrimitiveType::Sphere,
-                                                      PrimitiveType::Cylinder, PrimitiveType::Capsule};
-        for (int index = 0; index < 499; ++index) {
-            const int column = index % 20;
-            const int row = index / 20;
-            const float hue = static_cast<float>(index % 7) / 7.0f;
-            add(boxesOnly ? PrimitiveType::Cube : shapes[static_cast<std::size_t>(index) % shapes.size()],
-                {(static_cast<float>(column) - 9.5f) * 2.0f, 1.0f, static_cast<float>(row) * 2.0f},
-                glm::vec3(1.0f), Color(0.4f + 0.6f * hue, 0.9f - 0.5f * hue, 0.5f, 1));
-        }
-    }
+    explicit HeavyLevel(ShapeMix mix) { AddShapeScene(scene, mix); }
 
     // What a frame at a configuration draws: the adaptive resolution applies it, and the output size
     // and the current asset's settings are taken from the screen and the pipeline.
@@ -131,9 +72,9 @@ struct HeavyLevel {
 };
 
 HeavyLevel& Shared(bool boxesOnly) {
-    static OffscreenContext context;
-    static HeavyLevel mixed(false);
-    static HeavyLevel boxes(true);
+    UseOffscreenGlContext();
+    static HeavyLevel mixed(ShapeMix::Mixed);
+    static HeavyLevel boxes(ShapeMix::BoxesOnly);
     return boxesOnly ? boxes : mixed;
 }
 
@@ -147,10 +88,7 @@ void BM_ConfigurationAgainstFull(benchmark::State& state) {
     static GlRenderer fullRenderer;
     static GlRenderer chosenRenderer;
     const auto timeFrame = [](GlRenderer& renderer, const HeavyLevel::Frame& frame) {
-        const auto start = std::chrono::steady_clock::now();
-        renderer.RenderFrame(frame.list, frame.settings, frame.size);
-        glFinish();
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        return TimeGlFrameMs(renderer, frame.list, frame.settings, frame.size);
     };
     timeFrame(fullRenderer, full);
     timeFrame(chosenRenderer, chosen);

@@ -10,6 +10,7 @@
 #include "HyperCasual/Service/RegisterSystemServiceComponents.h"
 #include "HyperCasual/Service/SystemService.h"
 #include "Sdk/Local/LocalSdks.h"
+#include "Tests/Support/TempDirectory.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -27,24 +28,6 @@ using Velkor::HyperCasual::AbTestEntryPtr;
 using Velkor::HyperCasual::SystemService;
 
 namespace {
-
-class Directory {
-public:
-    Directory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarnwick-bench-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~Directory() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    Directory(const Directory&) = delete;
-    Directory& operator=(const Directory&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // The game's six tests, as the driver passes them.
 std::vector<AbTestEntryPtr> GameTests() {
@@ -113,7 +96,7 @@ double MedianFsyncSeconds(const std::filesystem::path& directory, std::size_t si
 
 // Save() as the level start does it: a changed record, written whole and flushed.
 void BM_Save(benchmark::State& state) {
-    Directory directory;
+    const TestSupport::TempDirectory directory{"tarnwick-bench"};
     App app(directory.path());
     app.Start();
     std::vector<double> samples;
@@ -142,7 +125,7 @@ void BM_ManualStart(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         {
-            Directory directory;
+            const TestSupport::TempDirectory directory{"tarnwick-bench"};
             if (restart) {
                 App(directory.path()).Start();
             }

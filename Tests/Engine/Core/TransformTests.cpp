@@ -1,17 +1,12 @@
 #include "Engine/Core/Scene.h"
+#include "Tests/Support/ExpectNear.h"
 
 #include <glm/gtc/constants.hpp>
 #include <gtest/gtest.h>
 
 using namespace Engine;
 
-namespace {
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
-} // namespace
+using TestSupport::ExpectNear;
 
 TEST(Transform, WorldPlacementThroughARotatedScaledParent) {
     Scene scene;

@@ -1,7 +1,7 @@
 #include "Engine/Input/EventSystem.h"
 
 #include "Engine/Core/Scene.h"
-#include "Engine/Input/BaseRaycaster.h"
+#include "Tests/Support/WholeScreenRaycaster.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -262,14 +262,8 @@ TEST_F(EventSystemTest, AThrowingHandlerIsLoggedAndOtherPointersStillArrive) {
 }
 
 // A ray caster component that hits its own object everywhere.
-class WholeScreen final : public BaseRaycaster, public IPointerDownHandler {
+class WholeScreen final : public TestSupport::WholeScreenRaycaster, public IPointerDownHandler {
 public:
-    void Raycast(const PointerEventData&, std::vector<RaycastResult>& results) override {
-        RaycastResult hit;
-        hit.gameObject = &gameObject();
-        hit.module = this;
-        results.push_back(hit);
-    }
     void OnPointerDown(const PointerEventData&) override { ++downs; }
     int downs = 0;
 };

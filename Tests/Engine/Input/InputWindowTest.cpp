@@ -1,10 +1,11 @@
 #include "Engine/Core/Scene.h"
-#include "Engine/Input/BaseRaycaster.h"
 #include "Engine/Input/EventSystem.h"
 #include "Engine/Input/PlatformInput.h"
 #include "Engine/Platform/Screen.h"
 #include "Engine/Platform/SdlHost.h"
 #include "Tests/Engine/Platform/XvfbServer.h"
+#include "Tests/Support/GlDriverKeepAlive.h"
+#include "Tests/Support/WholeScreenRaycaster.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -13,14 +14,8 @@
 namespace Engine {
 namespace {
 
-class PressProbe final : public BaseRaycaster, public IPointerDownHandler {
+class PressProbe final : public TestSupport::WholeScreenRaycaster, public IPointerDownHandler {
 public:
-    void Raycast(const PointerEventData&, std::vector<RaycastResult>& results) override {
-        RaycastResult hit;
-        hit.gameObject = &gameObject();
-        hit.module = this;
-        results.push_back(hit);
-    }
     void OnPointerDown(const PointerEventData& data) override { press = data; }
     std::optional<PointerEventData> press;
 };
@@ -34,7 +29,7 @@ protected:
         config.title = title_;
         config.windowSize = window;
         host_ = CreateSdlHost(config);
-        Testing::KeepGlDriversLoaded();
+        TestSupport::KeepGlDriverModulesLoaded();
         screen_ = &scene_.AddService(std::make_unique<Screen>());
         screen_->SetWindowSize(host_->windowSize());
         input_ = &PlatformInput::Install(scene_, *host_);

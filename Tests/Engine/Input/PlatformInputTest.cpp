@@ -1,11 +1,11 @@
 #include "Engine/Input/PlatformInput.h"
 
 #include "Engine/Core/Scene.h"
-#include "Engine/Input/BaseRaycaster.h"
 #include "Engine/Input/EventSystem.h"
 #include "Engine/Input/Keyboard.h"
 #include "Engine/Platform/HeadlessHost.h"
 #include "Engine/Platform/Screen.h"
+#include "Tests/Support/WholeScreenRaycaster.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +13,8 @@ namespace Engine {
 namespace {
 
 // Remembers where the last press landed.
-class PressProbe final : public BaseRaycaster, public IPointerDownHandler {
+class PressProbe final : public TestSupport::WholeScreenRaycaster, public IPointerDownHandler {
 public:
-    void Raycast(const PointerEventData&, std::vector<RaycastResult>& results) override {
-        RaycastResult hit;
-        hit.gameObject = &gameObject();
-        hit.module = this;
-        results.push_back(hit);
-    }
     void OnPointerDown(const PointerEventData& data) override {
         lastId = data.pointerId;
         lastPosition = data.position;

@@ -1,18 +1,13 @@
 #include "Engine/Physics/CapsuleCollider.h"
 #include "Engine/Physics/MeshCollider.h"
 #include "PhysicsFixture.h"
+#include "Tests/Support/ExpectNear.h"
 
 #include <glm/gtc/quaternion.hpp>
 
 using namespace Engine;
 
-namespace {
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
-} // namespace
+using TestSupport::ExpectNear;
 
 TEST_F(PhysicsTest, ClosestPointLiesOnTheSurfaceOrIsThePointItselfInside) {
     // A 2 x 2 x 2 box (size 1, scale 2) at (10, 0, 0) turned 90 degrees about y, centre shifted 0.5

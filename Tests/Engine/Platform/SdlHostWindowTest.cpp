@@ -1,5 +1,6 @@
 #include "Engine/Platform/SdlHost.h"
 #include "Tests/Engine/Platform/XvfbServer.h"
+#include "Tests/Support/GlDriverKeepAlive.h"
 
 #include <SDL.h>
 #include <chrono>
@@ -19,7 +20,7 @@ protected:
         config.title = title_;
         config.windowSize = size;
         auto host = CreateSdlHost(config);
-        Testing::KeepGlDriversLoaded();
+        TestSupport::KeepGlDriverModulesLoaded();
         return host;
     }
 

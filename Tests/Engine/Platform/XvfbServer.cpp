@@ -2,9 +2,7 @@
 
 #include <array>
 #include <cstdlib>
-#include <dlfcn.h>
 #include <fcntl.h>
-#include <link.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -160,22 +158,6 @@ bool XdotoolMouse(const std::string& title, int windowX, int windowY, bool press
     return RunCommand({"xdotool", "mousemove", "--window", window, std::to_string(windowX),
                        std::to_string(windowY), press ? "mousedown" : "mouseup", std::to_string(button)})
                .exitCode == 0;
-}
-
-void KeepGlDriversLoaded() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void*) {
-            const std::string_view name = info->dlpi_name != nullptr ? info->dlpi_name : "";
-            constexpr std::array<std::string_view, 6> drivers{"gallium",  "_dri.so",  "libLLVM",
-                                                              "EGL_mesa", "GLX_mesa", "libglapi"};
-            for (const std::string_view driver : drivers) {
-                if (name.find(driver) != std::string_view::npos) {
-                    dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-                }
-            }
-            return 0;
-        },
-        nullptr);
 }
 
 bool XdotoolKey(const std::string& title, const std::string& key) {

@@ -45,9 +45,4 @@ bool XdotoolMouse(const std::string& title, int windowX, int windowY, bool press
 // Presses and releases a key ("Escape", "F11", "r") in the window titled `title`.
 bool XdotoolKey(const std::string& title, const std::string& key);
 
-// Mesa keeps some allocations until the process ends, inside driver modules that are unloaded when
-// the GL context goes; the leak check, run later, then cannot tell whose they are. Called once a GL
-// context exists, this keeps those modules loaded so that WindowTestLeaks.cpp can name them.
-void KeepGlDriversLoaded();
-
 } // namespace Engine::Testing

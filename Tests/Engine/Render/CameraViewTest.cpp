@@ -1,6 +1,7 @@
 #include "Engine/Render/CameraView.h"
 
 #include "RenderTestScene.h"
+#include "Tests/Support/ExpectNear.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
@@ -8,11 +9,7 @@
 namespace Engine {
 namespace {
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using TestSupport::ExpectNear;
 
 CameraView TiltedView() {
     CameraView view;

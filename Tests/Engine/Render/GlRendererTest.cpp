@@ -1,8 +1,8 @@
 #include "Engine/Render/Gl/GlRenderer.h"
 
 #include "Engine/Render/RenderPipeline.h"
-#include "GlTestContext.h"
 #include "RenderTestScene.h"
+#include "Tests/Support/OffscreenGlContext.h"
 
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
@@ -16,7 +16,7 @@ namespace {
 
 class GlRendererTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { context_ = std::make_unique<RenderTest::GlTestContext>(); }
+    static void SetUpTestSuite() { context_ = std::make_unique<TestSupport::OffscreenGlContext>(); }
     static void TearDownTestSuite() { context_.reset(); }
 
     void SetUp() override {
@@ -37,7 +37,7 @@ protected:
         return frame.At(static_cast<std::int32_t>(screen.x), static_cast<std::int32_t>(screen.y));
     }
 
-    static inline std::unique_ptr<RenderTest::GlTestContext> context_;
+    static inline std::unique_ptr<TestSupport::OffscreenGlContext> context_;
     Scene scene;
     std::unique_ptr<GlRenderer> renderer;
     std::shared_ptr<RenderPipelineAsset> asset;

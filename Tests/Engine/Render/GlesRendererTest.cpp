@@ -1,7 +1,7 @@
 #include "Engine/Render/Gl/GlRenderer.h"
 #include "Engine/Render/RenderPipeline.h"
-#include "GlTestContext.h"
 #include "RenderTestScene.h"
+#include "Tests/Support/OffscreenGlContext.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ namespace {
 // The phone's API: the same renderer on an OpenGL ES 3.0 context, shaders in GLSL ES 3.00, with
 // every pass switched on (shadow cascades, multisampling, scaling, opaque copy, overlay).
 TEST(GlesRendererTest, DrawsTheShadowSceneWithEveryPassOnOpenGlEs3) {
-    RenderTest::GlTestContext context(RenderTest::GlTestContext::Api::Es30);
+    TestSupport::OffscreenGlContext context(TestSupport::OffscreenGlContext::Api::Es30);
     ASSERT_TRUE(context.ok()) << context.error();
     GlRenderer renderer;
     EXPECT_EQ(renderer.dialect(), GlslDialect::Es300);

@@ -1,10 +1,10 @@
-#include "Engine/Input/BaseRaycaster.h"
 #include "Engine/Input/EventHandlers.h"
 #include "Engine/Input/IRaycaster.h"
 #include "Engine/Input/RaycastResult.h"
 #include "Engine/Platform/Screen.h"
 #include "Engine/Runtime/TestRuntime.h"
 #include "Engine/Storage/PreferenceStore.h"
+#include "Tests/Support/WholeScreenRaycaster.h"
 
 #include <gtest/gtest.h>
 
@@ -40,15 +40,10 @@ TEST(TestRuntime, PreferencesSurviveARestartOnTheSameDataDirectory) {
 
 namespace {
 // The whole screen as one surface: every pointer hits this object, which records what reaches it.
-class WholeScreen : public BaseRaycaster, public IPointerDownHandler, public IPointerUpHandler {
+class WholeScreen : public TestSupport::WholeScreenRaycaster,
+                    public IPointerDownHandler,
+                    public IPointerUpHandler {
 public:
-    void Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) override {
-        RaycastResult hit;
-        hit.gameObject = &gameObject();
-        hit.module = this;
-        hit.screenPosition = eventData.position;
-        results.push_back(hit);
-    }
     void OnPointerDown(const PointerEventData& eventData) override {
         presses.emplace_back(eventData.pointerId, eventData.position, scene().time().frameCount());
     }

@@ -1,5 +1,6 @@
 #include "Engine/Storage/PreferenceStore.h"
-#include "StorageTestSupport.h"
+#include "Tests/Support/LogCapture.h"
+#include "Tests/Support/TempDirectory.h"
 
 #include <chrono>
 #include <csignal>
@@ -12,8 +13,8 @@
 namespace {
 
 using Engine::PreferenceStore;
-using StorageTest::LogCapture;
-using StorageTest::TempDirectory;
+using LogCapture = TestSupport::LogCapture;
+using TestSupport::TempDirectory;
 
 std::string PayloadFor(std::int32_t value) {
     return std::string(500, static_cast<char>('a' + value % 26));
@@ -104,7 +105,7 @@ TEST(PreferenceDurability, KillDuringSavesKeepsTheLastAcknowledgedSave) {
         LogCapture log;
         PreferenceStore store(directory.path(), log.Sink());
         EXPECT_TRUE(store.persistent());
-        EXPECT_TRUE(log.lines.empty()) << log.lines.front().second;
+        EXPECT_TRUE(log.lines().empty()) << log.lines().front().message;
         const std::int32_t value = store.GetInt("counter", -1);
         EXPECT_GE(value, *acknowledged);
         // At most the one save whose acknowledgement the kill cut off.

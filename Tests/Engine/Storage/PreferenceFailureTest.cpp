@@ -1,5 +1,7 @@
 #include "Engine/Storage/PreferenceStore.h"
 #include "StorageTestSupport.h"
+#include "Tests/Support/LogCapture.h"
+#include "Tests/Support/TempDirectory.h"
 
 #include <csignal>
 #include <fstream>
@@ -10,10 +12,9 @@
 
 namespace {
 
-using Engine::LogType;
 using Engine::PreferenceStore;
-using StorageTest::LogCapture;
-using StorageTest::TempDirectory;
+using LogCapture = TestSupport::LogCapture;
+using TestSupport::TempDirectory;
 
 std::string ReadBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -63,7 +64,7 @@ TEST(PreferenceFailure, DamagedFileIsSetAsideAndAFreshOneStarted) {
         LogCapture log;
         {
             PreferenceStore store(directory.path(), log.Sink());
-            EXPECT_TRUE(log.Has(LogType::Error));
+            EXPECT_TRUE(log.Has(Engine::LogType::Error));
             EXPECT_TRUE(store.persistent());
             EXPECT_FALSE(store.HasKey("key1"));
             store.SetInt("levelIndex", 5);
@@ -73,7 +74,7 @@ TEST(PreferenceFailure, DamagedFileIsSetAsideAndAFreshOneStarted) {
         LogCapture reopenLog;
         PreferenceStore reopened(directory.path(), reopenLog.Sink());
         EXPECT_EQ(reopened.GetInt("levelIndex"), 5);
-        EXPECT_TRUE(reopenLog.lines.empty());
+        EXPECT_TRUE(reopenLog.lines().empty());
     }
 }
 
@@ -83,7 +84,7 @@ TEST(PreferenceFailure, UnopenableFileFallsBackToMemory) {
     LogCapture log;
     PreferenceStore store(directory.path(), log.Sink());
     EXPECT_FALSE(store.persistent());
-    EXPECT_TRUE(log.Has(LogType::Error));
+    EXPECT_TRUE(log.Has(Engine::LogType::Error));
 
     store.SetInt("levelIndex", 3);
     EXPECT_EQ(store.GetInt("levelIndex"), 3);
@@ -104,7 +105,7 @@ TEST(PreferenceFailure, LockedDatabaseFailsTheSaveAndTheNextSaveRetries) {
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     store.SetInt("levelIndex", 2);
     EXPECT_FALSE(store.Save());
-    EXPECT_TRUE(log.Has(LogType::Error));
+    EXPECT_TRUE(log.Has(Engine::LogType::Error));
     EXPECT_TRUE(store.hasUnsavedChanges());
     EXPECT_EQ(store.GetInt("levelIndex"), 2);
 
@@ -133,14 +134,14 @@ TEST(PreferenceFailure, FullDiskFailsTheSaveAndKeepsTheLastSavedState) {
         if (store.Save()) {
             return 1;
         }
-        return log.Has(LogType::Error) && store.hasUnsavedChanges() ? 0 : 2;
+        return log.Has(Engine::LogType::Error) && store.hasUnsavedChanges() ? 0 : 2;
     });
     EXPECT_EQ(childResult, 0);
     LogCapture log;
     PreferenceStore store(directory.path(), log.Sink());
     EXPECT_EQ(store.GetInt("levelIndex"), 1);
     EXPECT_FALSE(store.HasKey("payload"));
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(log.lines().empty());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Engine/Storage/PreferenceStore.h"
 
-#include "StorageTestSupport.h"
+#include "Tests/Support/LogCapture.h"
+#include "Tests/Support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -8,8 +9,8 @@
 namespace {
 
 using Engine::PreferenceStore;
-using StorageTest::LogCapture;
-using StorageTest::TempDirectory;
+using LogCapture = TestSupport::LogCapture;
+using TestSupport::TempDirectory;
 
 TEST(PreferenceStore, DefaultsForAbsentKeysAndForKeysOfTheOtherKind) {
     TempDirectory directory;
@@ -120,7 +121,7 @@ TEST(PreferenceStore, MovesKeepTheOpenFile) {
     EXPECT_TRUE(moved.persistent());
     EXPECT_TRUE(moved.Save());
     EXPECT_EQ(PreferenceStore(directory.path()).GetInt("levelIndex"), 3);
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(log.lines().empty());
 }
 
 TEST(PreferenceStore, InMemoryStoreSavesWithoutAFile) {

@@ -15,6 +15,7 @@
 #include "Engine/UI/Text.h"
 #include "Engine/UI/UiSystem.h"
 #include "Tests/Engine/Platform/XvfbServer.h"
+#include "Tests/Support/GlDriverKeepAlive.h"
 
 #include <chrono>
 #include <epoxy/gl.h>
@@ -54,7 +55,7 @@ protected:
         config.device = DeviceProfile{kDevice, 160.0f};
         config.windowSize = window;
         host_ = CreateSdlHost(config);
-        Testing::KeepGlDriversLoaded();
+        TestSupport::KeepGlDriverModulesLoaded();
         renderer_ = &scene_.AddService<Renderer>(std::make_unique<GlRenderer>());
         screen_ = &scene_.AddService(std::make_unique<Screen>(config.device));
         screen_->SetWindowSize(host_->windowSize());

@@ -65,10 +65,10 @@ public:
     bool IsInitialized() const override { return initialized; }
     std::optional<Sdk::AdSdkConfiguration> GetSdkConfiguration() const override { return configuration; }
     Sdk::AdSubscriptionId Subscribe(Sdk::AdNotificationKind kind, Sdk::AdHandler handler) override {
-        handlers[next] = {kind, std::move(handler)};
-        return next++;
+        handlers_[next_] = {kind, std::move(handler)};
+        return next_++;
     }
-    void Unsubscribe(Sdk::AdSubscriptionId id) override { handlers.erase(id); }
+    void Unsubscribe(Sdk::AdSubscriptionId id) override { handlers_.erase(id); }
     void CreateBanner(const std::string& unit, Sdk::BannerPosition) override { Record("CreateBanner", unit); }
     void SetBannerBackgroundColor(const std::string& unit, float, float, float, float) override {
         Record("SetBannerBackgroundColor", unit);
@@ -106,13 +106,13 @@ public:
         notification.info.placement = "sdk_placement";
         notification.info.revenue = revenue;
         std::vector<Sdk::AdSubscriptionId> ids;
-        for (const auto& [id, entry] : handlers) {
+        for (const auto& [id, entry] : handlers_) {
             if (entry.first == kind) {
                 ids.push_back(id);
             }
         }
         for (const auto id : ids) {
-            if (const auto found = handlers.find(id); found != handlers.end()) {
+            if (const auto found = handlers_.find(id); found != handlers_.end()) {
                 const Sdk::AdHandler handler = found->second.second;
                 handler(notification);
             }
@@ -120,7 +120,7 @@ public:
     }
     std::size_t Subscribers(Sdk::AdNotificationKind kind) const {
         return static_cast<std::size_t>(
-            std::count_if(handlers.begin(), handlers.end(),
+            std::count_if(handlers_.begin(), handlers_.end(),
                           [kind](const auto& entry) { return entry.second.first == kind; }));
     }
     std::vector<double> Times(const std::string& name) const {
@@ -147,8 +147,8 @@ private:
     }
 
     const Engine::Time& time_;
-    std::map<Sdk::AdSubscriptionId, std::pair<Sdk::AdNotificationKind, Sdk::AdHandler>> handlers;
-    Sdk::AdSubscriptionId next = 1;
+    std::map<Sdk::AdSubscriptionId, std::pair<Sdk::AdNotificationKind, Sdk::AdHandler>> handlers_;
+    Sdk::AdSubscriptionId next_ = 1;
 };
 
 // Runs a function in every frame update, as the system service's per-frame step does.

@@ -4,6 +4,7 @@
 #include "HyperCasual/Sound/SoundManager.h"
 #include "Sdk/Review/LocalReviewService.h"
 #include "Tests/HyperCasual/Ads/AdTestScene.h"
+#include "Tests/Support/TempDirectory.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -198,7 +199,7 @@ TEST(InterstitialPacing, ARoutineStartedWhileTheVolumeFadesBackRestoresTheLevelF
 }
 
 TEST(InterstitialPacing, TheStoreReviewReplacesOneOfferOncePerInstallAtTwentyMinutesOfPlay) {
-    const HyperCasualTest::TempDirectory data;
+    const TestSupport::TempDirectory data;
     {
         PacingScene scene(data.path());
         FakeAdMediation& sdk = scene.UseFake();

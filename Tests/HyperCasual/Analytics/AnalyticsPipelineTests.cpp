@@ -9,12 +9,14 @@
 #include "Sdk/Common/EventStoreReader.h"
 #include "Sdk/Common/SceneQueue.h"
 #include "Tests/HyperCasual/TestSupport/HyperCasualFakes.h"
+#include "Tests/Support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 #include <thread>
 
 using namespace Velkor::HyperCasual;
 using namespace HyperCasualTest;
+using TestSupport::TempDirectory;
 using Param = Analytics::Param;
 
 namespace {

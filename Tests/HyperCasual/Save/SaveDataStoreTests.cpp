@@ -2,6 +2,7 @@
 #include "Engine/Storage/PreferenceStore.h"
 #include "HyperCasual/Save/SaveDataStore.h"
 #include "Tests/HyperCasual/TestSupport/HyperCasualFakes.h"
+#include "Tests/Support/TempDirectory.h"
 
 #include <fmt/format.h>
 #include <fstream>
@@ -10,6 +11,7 @@
 
 using namespace Velkor::HyperCasual;
 using namespace HyperCasualTest;
+using TestSupport::TempDirectory;
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "HyperCasual/Resolution/AdaptiveResolution.h"
 #include "HyperCasual/Service/InstallTimestamp.h"
 #include "Tests/HyperCasual/Service/SystemServiceRig.h"
+#include "Tests/Support/TempDirectory.h"
 
 #include <chrono>
 #include <cmath>
@@ -31,7 +32,7 @@ struct GameRecord {
 } // namespace
 
 TEST(SystemService, FirstOpenThenRestartKeepsTheRecordAndTheGroups) {
-    HyperCasualTest::TempDirectory install;
+    TestSupport::TempDirectory install;
     SystemService::SaveData firstRun;
     {
         ServiceRig first({.dataDirectory = install.path(), .seed = 3});
@@ -86,7 +87,7 @@ TEST(SystemService, FirstOpenThenRestartKeepsTheRecordAndTheGroups) {
 }
 
 TEST(SystemService, AnUnreadableStoredRecordIsAFirstOpenAndLeavesTheTextInTheLog) {
-    HyperCasualTest::TempDirectory install;
+    TestSupport::TempDirectory install;
     {
         Engine::PreferenceStore store(install.path());
         store.SetString(SystemService::playerPrefsSaveDataKey, "{\"totalPlayTime\": tru");
@@ -307,7 +308,7 @@ TEST(SystemService, DebugHooksShowTheirToolsAndTheOverlayOnlyWhileSomethingIsOnI
 }
 
 TEST(SystemService, APreferenceStoreThatCannotWriteIsLoggedAndTheRunGoesOn) {
-    HyperCasualTest::TempDirectory install;
+    TestSupport::TempDirectory install;
     std::filesystem::create_directories(install.path() / "preferences.db"); // not a database file
     ServiceRig rig({.dataDirectory = install.path()});
     rig.Start();

@@ -118,7 +118,7 @@ TEST(ClipManager, AFailedLoadIsLoggedOnceAndNotRetried) {
         EXPECT_TRUE(cache.clips.IsLoading(c.name)) << "nothing is known before the first poll";
         cache.clips.ManualUpdate(0.1f);
         cache.clips.ManualUpdate(0.1f);
-        EXPECT_EQ(cache.capture.exceptions, Names{c.message});
+        EXPECT_EQ(cache.capture.Messages(Engine::LogType::Exception), Names{c.message});
         EXPECT_FALSE(cache.clips.IsLoading(c.name));
         ASSERT_TRUE(clip->Exception().has_value());
         EXPECT_EQ(clip->Exception()->what(), c.message);

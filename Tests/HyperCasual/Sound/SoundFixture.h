@@ -6,6 +6,7 @@
 #include "HyperCasual/Sound/Channel.h"
 #include "HyperCasual/Sound/ClipManager.h"
 #include "HyperCasual/Sound/SoundManager.h"
+#include "Tests/Support/LogCapture.h"
 
 #include <chrono>
 #include <cmath>
@@ -74,7 +75,7 @@ public:
         return [this](const std::string& path) {
             requested.push_back(path);
             Slot(path); // an unknown path loads as "no such asset"
-            return std::make_unique<FakeRequest>(assets.at(path));
+            return std::make_unique<FakeRequest>(assets_.at(path));
         };
     }
 
@@ -82,7 +83,7 @@ public:
 
 private:
     FakeAsset& Slot(const std::string& path) {
-        auto& slot = assets[path];
+        auto& slot = assets_[path];
         if (slot == nullptr) {
             slot = std::make_shared<FakeAsset>();
             slot->exists = false;
@@ -92,20 +93,11 @@ private:
         }
         return *slot;
     }
-    std::map<std::string, std::shared_ptr<FakeAsset>> assets;
+    std::map<std::string, std::shared_ptr<FakeAsset>> assets_;
 };
 
-// Exception lines of a log.
-struct LogCapture {
-    explicit LogCapture(Engine::Log& log) {
-        log.AddListener([this](const std::string& message, const std::string&, Engine::LogType type) {
-            if (type == Engine::LogType::Exception) {
-                exceptions.push_back(message);
-            }
-        });
-    }
-    std::vector<std::string> exceptions;
-};
+// What the scene's log is handed: log.Messages(Engine::LogType::Exception) are the exceptions.
+using LogCapture = TestSupport::LogCapture;
 
 // A scene with a loopback audio output and a started sound manager on clips of a fake store. Each
 // Step renders the audio of one frame and then runs the manager's update for it, as a frame would.

@@ -5,6 +5,7 @@
 #include "Engine/Audio/AudioAssets.h"
 #include "Engine/Audio/AudioSource.h"
 #include "SoundFixture.h"
+#include "Tests/Support/TempDirectory.h"
 #include "Tools/SoundSynth/WavWriter.h"
 
 #include <fstream>
@@ -36,10 +37,8 @@ struct ToneContent {
         SoundSynth::WriteWav(root / "Sounds" / "Tone.wav", samples, kRate);
         std::ofstream(root / "Sounds" / "Broken.wav", std::ios::binary) << "RIFF....WAVEjunk";
     }
-    ~ToneContent() { std::filesystem::remove_all(root); }
-    std::filesystem::path root =
-        std::filesystem::temp_directory_path() /
-        ("velkor_sound_" + std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id())));
+    TestSupport::TempDirectory directory;
+    std::filesystem::path root = directory.path();
 };
 
 struct FileScene {
@@ -111,7 +110,8 @@ TEST(SoundLoopback, TheGameSoundsLoadFromTheBuildsSynthesisedContent) {
     const std::vector<std::string> names{"HookThrow", "JetPropel", "LevelComplete"};
     audio.manager->Preload(names);
     ASSERT_TRUE(audio.AwaitLoads(names));
-    EXPECT_TRUE(audio.log.exceptions.empty()) << audio.log.exceptions.front();
+    const std::vector<std::string> loadExceptions = audio.log.Messages(Engine::LogType::Exception);
+    EXPECT_TRUE(loadExceptions.empty()) << loadExceptions.front();
     EXPECT_GT(audio.manager->clipCache()->GetClipLength("HookThrow"), 0.0f);
 
     EXPECT_EQ(audio.manager->PlaySe("HookThrow"), 0);
@@ -120,7 +120,8 @@ TEST(SoundLoopback, TheGameSoundsLoadFromTheBuildsSynthesisedContent) {
     EXPECT_EQ(audio.manager->PlaySe("NoSuchSound"), 1);
     ASSERT_TRUE(audio.AwaitLoads({"NoSuchSound"}));
     audio.manager->ManualUpdate(0.1f);
-    EXPECT_EQ(audio.log.exceptions, std::vector<std::string>{"can't load asset name=NoSuchSound"});
+    EXPECT_EQ(audio.log.Messages(Engine::LogType::Exception),
+              std::vector<std::string>{"can't load asset name=NoSuchSound"});
 }
 
 TEST(SoundLoopback, ABrokenFileIsLoggedOnceAndAnUnloadedClipLeavesTheResources) {
@@ -130,7 +131,8 @@ TEST(SoundLoopback, ABrokenFileIsLoggedOnceAndAnUnloadedClipLeavesTheResources) 
     EXPECT_EQ(audio.manager->PlaySe("Broken"), 0);
     ASSERT_TRUE(audio.AwaitLoads({"Broken"}));
     audio.manager->ManualUpdate(0.1f);
-    EXPECT_EQ(audio.log.exceptions, std::vector<std::string>{"can't load asset name=Broken"});
+    EXPECT_EQ(audio.log.Messages(Engine::LogType::Exception),
+              std::vector<std::string>{"can't load asset name=Broken"});
     EXPECT_FALSE(audio.manager->seChannelList()[0]->source()->isPlaying());
 
     audio.manager->Preload("Tone");

@@ -381,12 +381,13 @@ TEST(SoundManagerClips, AClipThatFailsToLoadIsLoggedOnceAndPlaysNothing) {
     EXPECT_EQ(audio.manager.PlaySe("Nope"), 0) << "the channel is chosen all the same";
     EXPECT_EQ(audio.manager.PlaySe("Nope"), 0);
     audio.Steps(3, 0.1f);
-    EXPECT_EQ(audio.log.exceptions, std::vector<std::string>{"can't load asset name=Nope"});
+    EXPECT_EQ(audio.log.Messages(Engine::LogType::Exception),
+              std::vector<std::string>{"can't load asset name=Nope"});
     EXPECT_FALSE(audio.se(0).source()->isPlaying());
     audio.manager.PlaySe("Nope");
     audio.manager.PlayBgm("Nope");
     audio.Steps(3, 0.1f);
-    EXPECT_EQ(audio.log.exceptions.size(), 1u);
+    EXPECT_EQ(audio.log.Messages(Engine::LogType::Exception).size(), 1u);
     EXPECT_FALSE(audio.manager.BgmPlaying());
 }
 

@@ -12,21 +12,21 @@ namespace StatisticsTesting {
 class CountingFunction : public Velkor::Statistics::IFunction {
 public:
     explicit CountingFunction(std::function<double(double)> f, double hint = 0.0, bool domainPositive = false)
-        : _f(std::move(f)), _hint(hint), _domainPositive(domainPositive) {}
+        : f_(std::move(f)), hint_(hint), domainPositive_(domainPositive) {}
 
     double Evaluate(double x) const override {
         ++evaluations;
-        return _f(x);
+        return f_(x);
     }
-    double NonZeroHintX() const override { return _hint; }
-    bool DomainPositive() const override { return _domainPositive; }
+    double NonZeroHintX() const override { return hint_; }
+    bool DomainPositive() const override { return domainPositive_; }
 
     mutable int evaluations = 0;
 
 private:
-    std::function<double(double)> _f;
-    double _hint;
-    bool _domainPositive;
+    std::function<double(double)> f_;
+    double hint_;
+    bool domainPositive_;
 };
 
 inline double NormalDensity(double x) {

@@ -4,17 +4,15 @@
 #include "HyperCasual/AdKeys/AdKeys.h"
 #include "HyperCasual/Analytics/IFirebaseWrapper.h"
 #include "Sdk/Attribution/Attribution.h"
+#include "Tests/Support/TempDirectory.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <spdlog/sinks/null_sink.h>
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -101,23 +99,7 @@ public:
     std::optional<std::string> AdjustLevelStartEventToken() const override { return "lvlbeg"; }
 };
 
-// A fresh directory, removed with its contents.
-class TempDirectory {
-public:
-    TempDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "velkor-test-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    TempDirectory(const TempDirectory&) = delete;
-    TempDirectory& operator=(const TempDirectory&) = delete;
-    ~TempDirectory() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+// Tests/Game/AdKeysTarnwickTests.cpp names it here; the HyperCasual tests use TestSupport's own name.
+using TestSupport::TempDirectory;
 
 } // namespace HyperCasualTest

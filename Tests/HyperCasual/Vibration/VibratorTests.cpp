@@ -5,12 +5,14 @@
 #include "HyperCasual/Vibration/Vibrator.h"
 #include "Sdk/Haptics/DesktopHaptics.h"
 #include "Tests/HyperCasual/TestSupport/HyperCasualFakes.h"
+#include "Tests/Support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
 
 using namespace Velkor::HyperCasual;
 using namespace HyperCasualTest;
+using TestSupport::TempDirectory;
 using namespace std::chrono_literals;
 using TimePoint = std::chrono::steady_clock::time_point;
 

@@ -3,12 +3,14 @@
 #include "Sdk/Common/EventStoreReader.h"
 #include "Sdk/Common/MainThreadQueue.h"
 #include "Tests/Sdk/SdkTestSupport.h"
+#include "Tests/Support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
 
 using namespace Sdk;
 using namespace SdkTest;
+using TestSupport::TempDirectory;
 
 namespace {
 struct AnalyticsFixture {

@@ -3,12 +3,16 @@
 #include "Sdk/Common/EventStoreReader.h"
 #include "Sdk/Common/MainThreadQueue.h"
 #include "Tests/Sdk/SdkTestSupport.h"
+#include "Tests/Support/LogCapture.h"
+#include "Tests/Support/TempDirectory.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
 
 using namespace Sdk;
 using namespace SdkTest;
+using LogCapture = TestSupport::LogCapture;
+using TestSupport::TempDirectory;
 
 namespace {
 struct AttributionFixture {

@@ -1,6 +1,8 @@
 #include "Sdk/Common/EventStore.h"
 #include "Sdk/Common/EventStoreReader.h"
 #include "Tests/Sdk/SdkTestSupport.h"
+#include "Tests/Support/LogCapture.h"
+#include "Tests/Support/TempDirectory.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -8,6 +10,8 @@
 
 using namespace Sdk;
 using namespace SdkTest;
+using LogCapture = TestSupport::LogCapture;
+using TestSupport::TempDirectory;
 
 TEST(EventStore, RecordsReadBackInOrderWithTheirValuesAndDumpAsJsonLines) {
     TempDirectory data;

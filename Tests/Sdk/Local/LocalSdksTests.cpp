@@ -5,6 +5,7 @@
 #include "Sdk/Haptics/Haptics.h"
 #include "Sdk/Local/LocalSdks.h"
 #include "Tests/Sdk/SdkTestSupport.h"
+#include "Tests/Support/TempDirectory.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 
 using namespace Sdk;
 using namespace SdkTest;
+using TestSupport::TempDirectory;
 
 TEST(LocalSdks, InstalledServicesFollowTheOptionsAndTheStoreOutlivesTheScene) {
     TempDirectory data;

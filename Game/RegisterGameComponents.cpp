@@ -1,11 +1,6 @@
 #include "Game/RegisterGameComponents.h"
 
 #include "Engine/Assets/Resources.h"
-#include "HyperCasual/CpiTest/RegisterCpiTestComponents.h"
-#include "HyperCasual/Touch/FullScreenInputHandler.h"
-#include "HyperCasual/Ui/LevelComplete.h"
-#include "HyperCasual/Service/RegisterSystemServiceComponents.h"
-#include "HyperCasual/Service/SystemService.h"
 #include "Game/AppearingGoal.h"
 #include "Game/EffectBurst.h"
 #include "Game/FollowCamera.h"
@@ -20,6 +15,13 @@
 #include "Game/Player.h"
 #include "Game/PlayerCollision.h"
 #include "Game/PlayerProximity.h"
+#include "HyperCasual/CpiTest/RegisterCpiTestComponents.h"
+#include "HyperCasual/Service/RegisterSystemServiceComponents.h"
+#include "HyperCasual/Service/SystemService.h"
+#include "HyperCasual/Touch/FullScreenInputHandler.h"
+#include "HyperCasual/Ui/LevelComplete.h"
+
+namespace Tarnwick {
 
 void RegisterGameComponents(Engine::Resources& resources) {
     Engine::ComponentRegistry& components = resources.components();
@@ -49,3 +51,5 @@ void RegisterGameComponents(Engine::Resources& resources) {
     components.Register<WaterPlane>("WaterPlane");
     components.Register<Windmill>("Windmill");
 }
+
+} // namespace Tarnwick

@@ -8,10 +8,10 @@
 #include "Engine/Render/Components/Camera.h"
 #include "Engine/UI/Button.h"
 #include "Engine/UI/UiSystem.h"
-#include "HyperCasual/Service/SystemService.h"
 #include "Game/Level.h"
 #include "Game/Main.h"
 #include "Game/Player.h"
+#include "HyperCasual/Service/SystemService.h"
 #include "Sdk/Ads/LocalAdMediation.h"
 #include "Sdk/Review/LocalReviewService.h"
 #include "Sdk/Screens/ScreenBuilder.h"
@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
+
+namespace Tarnwick {
 
 namespace {
 // Swing tuning, in world units and seconds of game time.
@@ -354,3 +356,5 @@ void AutoplayBot::Release() {
     fingerSince_ = scene().time().time();
     Trace("release");
 }
+
+} // namespace Tarnwick

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <regex>
 
+using namespace Tarnwick;
+
 namespace {
 
 std::vector<std::string> Errors(Engine::Scene& scene, const std::function<void()>& action) {

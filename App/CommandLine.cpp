@@ -14,7 +14,7 @@ std::string CheckAbGroup(const std::string& text) {
         return "--ab expects Prefix=Group, e.g. ControlScheme=AnywhereHybrid, not \"" + text + "\"";
     }
     const std::string prefix = text.substr(0, equals);
-    const auto names = AbTestNames(AbTests::Test{});
+    const auto names = Tarnwick::AbTestNames(Tarnwick::AbTests::Test{});
     if (std::none_of(names.begin(), names.end(),
                      [&prefix](const auto& name) { return name.first == prefix; })) {
         std::string known;

@@ -14,9 +14,10 @@
 Game::Game(Engine::Runtime& runtime, GameOptions options) : runtime_(runtime), options_(std::move(options)) {
     Engine::Scene& scene = runtime_.scene();
     Engine::Resources& resources = Engine::Resources::Of(scene);
-    RegisterGameComponents(resources);
+    Tarnwick::RegisterGameComponents(resources);
     if (!options_.abGroups.empty()) {
-        scene.AddService(std::make_unique<AbTestOverrides>(AbTestOverrides{options_.abGroups}));
+        scene.AddService(
+            std::make_unique<Tarnwick::AbTestOverrides>(Tarnwick::AbTestOverrides{options_.abGroups}));
     }
     const auto mainScene = resources.Load<Engine::Template>(MainScenePath);
     if (!mainScene) {
@@ -25,10 +26,10 @@ Game::Game(Engine::Runtime& runtime, GameOptions options) : runtime_(runtime), o
     }
     scene.Instantiate(*mainScene);
     if (options_.autoplay) {
-        AutoplayBot::Options botOptions;
+        Tarnwick::AutoplayBot::Options botOptions;
         botOptions.levels = options_.levels;
         botOptions.trace = options_.traceBot;
-        bot_ = &scene.CreateGameObject("AutoplayBot").AddComponent<AutoplayBot>(botOptions);
+        bot_ = &scene.CreateGameObject("AutoplayBot").AddComponent<Tarnwick::AutoplayBot>(botOptions);
     }
 }
 
@@ -37,7 +38,7 @@ int Game::Run() {
     if (bot_ == nullptr) {
         return code;
     }
-    const AutoplayReport& report = bot_->report();
+    const Tarnwick::AutoplayReport& report = bot_->report();
     std::cout << report.Summary() << std::flush;
     if (options_.report) {
         std::ofstream file(*options_.report);

@@ -6,7 +6,9 @@ namespace Engine {
 class Runtime;
 }
 
+namespace Tarnwick {
 class AutoplayBot;
+}
 
 // The game inside a runtime: its content types, the groups forced for this run, the main scene and,
 // when asked, the autoplay bot.
@@ -25,5 +27,5 @@ public:
 private:
     Engine::Runtime& runtime_;
     GameOptions options_;
-    AutoplayBot* bot_ = nullptr;
+    Tarnwick::AutoplayBot* bot_ = nullptr;
 };

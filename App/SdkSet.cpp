@@ -104,7 +104,7 @@ SdkSet::SdkSet(Engine::Runtime& runtime, const SdkOptions& options) {
     }
     Sdk::LocalAdMediation::Install(scene, std::move(ads));
     Sdk::LocalReviewService::Install(scene, {.failure = options.reviewFailure});
-    AdKeysTarnwick::Register(scene);
+    Tarnwick::AdKeysTarnwick::Register(scene);
     debugMenuWindow_ = Velkor::HyperCasual::DebugMenuWindow::Attach(runtime);
 }
 

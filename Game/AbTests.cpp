@@ -1,5 +1,7 @@
 #include "Game/AbTests.h"
 
+namespace Tarnwick {
+
 void AbTests::Set(std::string_view prefix, std::vector<std::string> values) {
     AbTestsBase::Set<Test>(prefix, std::move(values));
 }
@@ -30,3 +32,5 @@ void AbTests::FetchAssigned(const Velkor::HyperCasual::AbTestValueList& values) 
     NearMissName = AssignedValue(values, "NearMiss");
     SpeedEffectName = AssignedValue(values, "SpeedEffect");
 }
+
+} // namespace Tarnwick

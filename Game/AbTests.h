@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+namespace Tarnwick {
+
 // The game's six A/B tests and the values assigned to this device. Components read the strings once
 // per level and compare them exactly; a value a reader does not know selects its plain behaviour.
 class AbTests : public Velkor::HyperCasual::AbTestsBase {
@@ -59,3 +61,5 @@ constexpr auto AbTestNames(AbTests::Test) {
         std::pair{std::string_view("SpeedEffect"), Test::SpeedEffect},
     };
 }
+
+} // namespace Tarnwick

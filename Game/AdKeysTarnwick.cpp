@@ -6,6 +6,8 @@
 #include <exception>
 #include <memory>
 
+namespace Tarnwick {
+
 void AdKeysTarnwick::Register(Engine::Scene& scene) {
     Values values;
     try {
@@ -20,3 +22,5 @@ void AdKeysTarnwick::Register(Engine::Scene& scene) {
     Velkor::HyperCasual::AdKeys::Register(
         scene, [values] { return std::unique_ptr<Velkor::HyperCasual::AdKeys>(new AdKeysTarnwick(values)); });
 }
+
+} // namespace Tarnwick

@@ -10,6 +10,8 @@ namespace Engine {
 class Scene;
 }
 
+namespace Tarnwick {
+
 // Tarnwick's identifiers with the ad-mediation and attribution services. They are the game's accounts,
 // so they come with the game's configuration (the data resource "AdKeysTarnwick") rather than
 // from the code; the game has no purchase and no session-start event, so those tokens stay absent.
@@ -72,3 +74,5 @@ public:
 private:
     Values values_;
 };
+
+} // namespace Tarnwick

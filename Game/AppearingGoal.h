@@ -7,6 +7,8 @@
 
 #include <glm/vec2.hpp>
 
+namespace Tarnwick {
+
 class Player;
 
 // Fades the goal in (or out) with the hero's distance to it along the level, so the finish line
@@ -18,7 +20,7 @@ public:
     glm::vec2 DistanceMap{0.0f};
     glm::vec2 AlphaMap{0.0f};
     Engine::Ref<Engine::Transform> GoalZ;
-    Engine::Ref<::Player> Player;
+    Engine::Ref<Tarnwick::Player> Player;
 
     void Start() override;
     void LateUpdate() override;
@@ -32,5 +34,7 @@ public:
 
 private:
     // The renderer whose own material instance fades (`material()`), so other goals keep theirs.
-    Engine::Ref<Engine::MeshRenderer> _goalMat;
+    Engine::Ref<Engine::MeshRenderer> goalMat_;
 };
+
+} // namespace Tarnwick

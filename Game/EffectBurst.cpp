@@ -3,6 +3,8 @@
 #include "Engine/Core/Scene.h"
 #include "Engine/Render/Components/ParticleSystem.h"
 
+namespace Tarnwick {
+
 void EffectBurst::Start() {
     for (auto* particles : gameObject().GetComponentsInChildren<Engine::ParticleSystem>()) {
         particles->Emit(Count);
@@ -10,8 +12,10 @@ void EffectBurst::Start() {
 }
 
 void EffectBurst::Update() {
-    _age += scene().time().deltaTime();
-    if (_age >= Lifetime) {
+    age_ += scene().time().deltaTime();
+    if (age_ >= Lifetime) {
         scene().Destroy(gameObject());
     }
 }
+
+} // namespace Tarnwick

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace Tarnwick {
+
 // A one-off effect (crash sparks, near-miss flash, splash, blast): bursts the particle systems of
 // its object and children once at its first frame and removes the object when they have died out,
 // so effects never pile up over a long level.
@@ -22,5 +24,7 @@ public:
     }
 
 private:
-    float _age = 0.0f;
+    float age_ = 0.0f;
 };
+
+} // namespace Tarnwick

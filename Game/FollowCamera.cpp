@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace Tarnwick {
+
 void FollowCamera::ManualStart(Engine::Transform& follow) {
     FollowTransform = follow;
     playerRootRb = follow.gameObject().GetComponent<Engine::Rigidbody>();
@@ -23,3 +25,5 @@ void FollowCamera::ManualUpdate(float dt) {
     speedOffset += (target - speedOffset) * k;
     transform().SetPosition(FollowTransform->position() + offset + speedOffset);
 }
+
+} // namespace Tarnwick

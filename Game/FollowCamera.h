@@ -8,6 +8,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+namespace Tarnwick {
+
 // Keeps the camera rig at a fixed offset from the hero's root bone and lets it fall back along z as
 // the hero speeds up forward, eased in over a few frames so the view never jerks. Only the rig's
 // position is set; its rotation belongs to the scene.
@@ -32,3 +34,5 @@ public:
         v("cameraZMap", cameraZMap);
     }
 };
+
+} // namespace Tarnwick

@@ -2,10 +2,13 @@
 
 #include "Engine/Core/GameObject.h"
 #include "Engine/Physics/Collider.h"
-#include "Game/Level.h"
+
+namespace Tarnwick {
 
 void Goal::Reached(Engine::Collider& other) {
-    if (other.gameObject().CompareTag("Player") && _level) {
-        _level->ForceClear();
+    if (other.gameObject().CompareTag("Player") && level_ && onReached_) {
+        onReached_();
     }
 }
+
+} // namespace Tarnwick

@@ -2,6 +2,8 @@
 
 #include "Engine/Core/Transform.h"
 
+namespace Tarnwick {
+
 void HookPoint::Start() {
     mainCam = Engine::Camera::main(scene());
     ToggleIndicator(false);
@@ -25,3 +27,5 @@ void HookPoint::LateUpdate() {
     Engine::Transform& indicator = HookIndicator->transform();
     indicator.LookAt(indicator.position() + mainCam->forward());
 }
+
+} // namespace Tarnwick

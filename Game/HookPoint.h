@@ -6,6 +6,8 @@
 #include "Engine/Render/Components/Camera.h"
 #include "Engine/Render/Components/SurfaceRenderer.h"
 
+namespace Tarnwick {
+
 // A point a hook holds. The hero creates one wherever its aim meets the scenery; while a hook flies
 // to it or holds it, its indicator shows and keeps facing along the camera's view.
 class HookPoint : public Engine::Behaviour {
@@ -25,3 +27,5 @@ public:
         v("Renderer", Renderer);
     }
 };
+
+} // namespace Tarnwick

@@ -2,22 +2,28 @@
 
 #include "Engine/Core/Scene.h"
 #include "Game/Goal.h"
-#include "Game/Main.h"
+#include "Game/HeroSettings.h"
 #include "Game/Player.h"
 
 #include <algorithm>
 
-void Level::ManualStart(Main& driver) {
-    main_ = &driver;
+namespace Tarnwick {
+
+void Level::ManualStart(const HeroSettings& hero) {
     CollectHookPoints();
-    Player_ = gameObject().GetComponentInChildren<::Player>();
-    if (::Player* hero = Player_.get()) {
-        hero->ManualStart(*this);
-    }
-    if (::Goal* goal = Goal.get()) {
-        goal->ManualStart(*this);
-    }
+    player_ = gameObject().GetComponentInChildren<Tarnwick::Player>();
+    // Found before the hero starts: the hero keeps where its hook points go.
     HookPoints = transform().Find("HookPoints");
+    if (Tarnwick::Player* player = player_.get()) {
+        player->ManualStart(hero, transform(), HookPoints);
+    }
+    if (Tarnwick::Goal* goal = Goal.get()) {
+        goal->ManualStart(this, [self = Engine::Ref<Level>(this)] {
+            if (self) {
+                self->ForceClear();
+            }
+        });
+    }
 }
 
 void Level::CollectHookPoints() {
@@ -39,13 +45,15 @@ void Level::CollectHookPoints() {
 
 void Level::ManualUpdate(float deltaTime, bool pointerDown, glm::vec2 pointerPos,
                          glm::vec2 pointerNormalized) {
-    if (::Player* hero = Player_.get()) {
+    if (Tarnwick::Player* hero = player_.get()) {
         hero->ManualUpdate(deltaTime, pointerDown, pointerPos, pointerNormalized);
     }
 }
 
 void Level::ManualFixedUpdate(float deltaTime, bool pointerDown, glm::vec2 pointer) {
-    if (::Player* hero = Player_.get()) {
+    if (Tarnwick::Player* hero = player_.get()) {
         hero->ManualFixedUpdate(deltaTime, pointerDown, pointer);
     }
 }
+
+} // namespace Tarnwick

@@ -8,8 +8,10 @@
 #include <glm/vec2.hpp>
 #include <vector>
 
-class Main;
+namespace Tarnwick {
+
 class Player;
+struct HeroSettings;
 
 // The root of one level: its end state, the hero found in its tree and the level's hook points by
 // side. The scene driver creates it, starts it, feeds it input every frame and physics step, and
@@ -17,7 +19,7 @@ class Player;
 class Level : public Engine::Behaviour {
 public:
     // Editor-set: the level's goal trigger.
-    Engine::Ref<::Goal> Goal;
+    Engine::Ref<Tarnwick::Goal> Goal;
 
     // Every active hook point of the scene at the start, by world z (ties in scene order), and split
     // by side: x > 0 is the right, the rest the left. Both sides stay sorted by z.
@@ -28,24 +30,23 @@ public:
     // scene's top level.
     Engine::Ref<Engine::Transform> HookPoints;
 
-    // Called once by the driver right after the level is placed in the scene.
-    void ManualStart(Main& driver);
+    // Called once by the driver right after the level is placed in the scene; the hero gets
+    // `hero`, and the goal a report that clears this level.
+    void ManualStart(const HeroSettings& hero);
     void ManualUpdate(float deltaTime, bool pointerDown, glm::vec2 pointerPos, glm::vec2 pointerNormalized);
     void ManualFixedUpdate(float deltaTime, bool pointerDown, glm::vec2 pointer);
 
     void ForceClear() {
-        End_ = true;
-        Cleared_ = true;
+        end_ = true;
+        cleared_ = true;
     }
     // Ends the level without clearing it; an earlier clear still counts.
-    void LoseLevel() { End_ = true; }
+    void LoseLevel() { end_ = true; }
 
-    bool End() const { return End_; }
-    bool Cleared() const { return Cleared_; }
+    bool End() const { return end_; }
+    bool Cleared() const { return cleared_; }
     // The hero found at the start; null for a level without one.
-    ::Player* Player() const { return Player_.get(); }
-    // The scene driver given to ManualStart.
-    ::Main* main() const { return main_.get(); }
+    Tarnwick::Player* Player() const { return player_.get(); }
 
     template <class V>
     void Fields(V& v) {
@@ -55,8 +56,9 @@ public:
 private:
     void CollectHookPoints();
 
-    bool End_ = false;
-    bool Cleared_ = false;
-    Engine::Ref<::Player> Player_;
-    Engine::Ref<::Main> main_;
+    bool end_ = false;
+    bool cleared_ = false;
+    Engine::Ref<Tarnwick::Player> player_;
 };
+
+} // namespace Tarnwick

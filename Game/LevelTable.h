@@ -10,6 +10,8 @@ namespace Engine {
 class Resources;
 }
 
+namespace Tarnwick {
+
 // A data asset naming the levels of one table, in play order. Each name is a level's resource path.
 // Tables live at "LevelTables/LevelTable_" + the table's name.
 class LevelTable {
@@ -31,3 +33,5 @@ public:
 
     std::vector<std::string> levelNames;
 };
+
+} // namespace Tarnwick

@@ -23,6 +23,8 @@
 #include <fmt/format.h>
 #include <stdexcept>
 
+namespace Tarnwick {
+
 namespace {
 const std::string_view missingLevelMessage = "レベルがないよ!! ファイル名=";
 const std::string_view placedLevelWarning =
@@ -147,7 +149,7 @@ void Main::Update() {
         current->ManualUpdate(dt, pointer.Down(), pointer.ScreenPosition(),
                               pointer.NormalizedScreenPosition());
     }
-    if (::FollowCamera* camera = FollowCamera.get()) {
+    if (Tarnwick::FollowCamera* camera = FollowCamera.get()) {
         camera->ManualUpdate(dt);
     }
 }
@@ -210,6 +212,20 @@ Engine::Routine Main::CoLevel() {
     coLevelRunning_ = false;
 }
 
+HeroSettings Main::heroSettings() const {
+    HeroSettings settings;
+    if (const AbTests* tests = abTests.get()) {
+        settings.controlScheme = tests->ControlSchemeName.value_or(std::string());
+        settings.effect = tests->EffectName.value_or(std::string());
+        settings.horizontalMove = tests->HorizontalMoveName.value_or(std::string());
+        settings.nearMiss = tests->NearMissName.value_or(std::string());
+        settings.speedEffect = tests->SpeedEffectName.value_or(std::string());
+    }
+    settings.speedLines = SpeedEffect;
+    settings.hookPointPrefab = HookPointPrefab;
+    return settings;
+}
+
 void Main::StoreLevelIndex() {
     Engine::PreferenceStore& preferences = PreferencesOf(scene());
     preferences.SetInt(levelIndexKey, levelIndex_);
@@ -246,12 +262,12 @@ void Main::LoadLevel() {
         levelName_ = name;
     }
     ++levelLoadCount_;
-    level_->ManualStart(*this);
-    ::Player* hero = level_->Player();
+    level_->ManualStart(heroSettings());
+    Tarnwick::Player* hero = level_->Player();
     if (hero == nullptr || !hero->RootBone) {
         throw std::runtime_error(fmt::format("the level \"{}\" has no Player with a RootBone", levelName_));
     }
-    if (::FollowCamera* camera = FollowCamera.get()) {
+    if (Tarnwick::FollowCamera* camera = FollowCamera.get()) {
         camera->ManualStart(*hero->RootBone);
     }
     Required(cpiTestKit, "cpiTestKit").OnLevelStart();
@@ -265,3 +281,5 @@ void Main::Restart() {
         scene().log().Exception(error.what());
     }
 }
+
+} // namespace Tarnwick

@@ -10,6 +10,7 @@
 #include "Engine/UI/Button.h"
 #include "Game/AbTests.h"
 #include "Game/FollowCamera.h"
+#include "Game/HeroSettings.h"
 #include "HyperCasual/CpiTest/CpiTestKit.h"
 #include "HyperCasual/Service/SystemService.h"
 #include "HyperCasual/Touch/FullScreenInputHandler.h"
@@ -21,6 +22,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace Tarnwick {
 
 class Level;
 
@@ -40,7 +43,7 @@ public:
     Engine::Ref<Velkor::HyperCasual::FullScreenInputHandler> inputHandler;
     Engine::Ref<Velkor::HyperCasual::SystemService> systemService;
     Engine::Ref<Velkor::HyperCasual::CpiTestKit> cpiTestKit;
-    Engine::Ref<::FollowCamera> FollowCamera;
+    Engine::Ref<Tarnwick::FollowCamera> FollowCamera;
     Engine::Ref<Engine::Button> RestartButton;
     // The hook-point template the hero instantiates where it aims, and the speed lines it drives.
     std::shared_ptr<const Engine::Template> HookPointPrefab;
@@ -65,6 +68,11 @@ public:
     // start. Throws when the level's asset is missing or broken.
     void LoadLevel();
     void LoadLevelTable();
+
+    // What the hero of each level is handed as the level starts: the assigned groups of the tests it
+    // reads (empty before the tests exist or for an unassigned one), the speed lines and the
+    // hook-point template.
+    HeroSettings heroSettings() const;
 
     // The current level; null while none is loaded.
     Level* level() const { return level_.get(); }
@@ -107,3 +115,5 @@ private:
     std::string levelName_;
     std::int64_t levelLoadCount_ = 0;
 };
+
+} // namespace Tarnwick

@@ -1,12 +1,12 @@
 #include "Game/Player.h"
 
 #include "Engine/Core/Scene.h"
-#include "Game/AbTests.h"
 #include "Game/HookPoint.h"
-#include "Game/Level.h"
-#include "Game/Main.h"
 
 #include <algorithm>
+#include <utility>
+
+namespace Tarnwick {
 
 namespace {
 constexpr const char* TapScheme = "AnywhereHybrid";
@@ -40,22 +40,22 @@ void ReturnEndToHand(Player::GrapplingHook& hook) {
 }
 } // namespace
 
-void Player::ManualStart(Level& level) {
-    _level = level;
-    _main = level.main();
+void Player::ManualStart(const HeroSettings& settings, Engine::Transform& level,
+                         Engine::Ref<Engine::Transform> hookPoints) {
+    level_ = level;
+    hookPoints_ = std::move(hookPoints);
+    hookPointPrefab_ = settings.hookPointPrefab;
     InitializeHook(Left);
     InitializeHook(Right);
-    _mainCamera = Engine::Camera::main(scene());
-    _rootRb = RootBone ? RootBone->gameObject().GetComponent<Engine::Rigidbody>() : nullptr;
-    // An unassigned test reads as no value, which every reader treats as its plain behaviour.
-    const AbTests* tests = _main ? _main->abTests.get() : nullptr;
-    controlSchemeAb = tests ? tests->ControlSchemeName.value_or(std::string()) : std::string();
+    mainCamera_ = Engine::Camera::main(scene());
+    rootRb_ = RootBone ? RootBone->gameObject().GetComponent<Engine::Rigidbody>() : nullptr;
+    controlSchemeAb = settings.controlScheme;
     if (IsTapScheme()) {
         CurrentHook = &Right;
     }
-    SetUpEffects();
-    horizontalMoveAb = tests ? tests->HorizontalMoveName.value_or(std::string()) : std::string();
-    nearMissAb = tests ? tests->NearMissName.value_or(std::string()) : std::string();
+    SetUpEffects(settings);
+    horizontalMoveAb = settings.horizontalMove;
+    nearMissAb = settings.nearMiss;
     if (RootBone) {
         AttachCollisionHandler(*RootBone);
     }
@@ -80,8 +80,8 @@ void Player::ManualUpdate(float deltaTime, bool pointerDown, glm::vec2 pointerPo
 void Player::UpdateHoldScheme(float deltaTime, bool pointerDown, glm::vec2 pointerPos,
                               glm::vec2 pointerNormalized) {
     if (pointerDown) {
-        _hookThrowTimer += deltaTime;
-        _hookRetractTimer = 0.0f;
+        hookThrowTimer_ += deltaTime;
+        hookRetractTimer_ = 0.0f;
         CurrentHook = isLeftHook ? &Left : &Right;
         if (!lastPointerState) {
             RaycastHookTarget(*CurrentHook, pointerPos);
@@ -95,8 +95,8 @@ void Player::UpdateHoldScheme(float deltaTime, bool pointerDown, glm::vec2 point
     if (CurrentHook != nullptr) {
         RetractHook(*CurrentHook); // with the retract time as it was before this frame
     }
-    _hookThrowTimer = 0.0f;
-    _hookRetractTimer += deltaTime;
+    hookThrowTimer_ = 0.0f;
+    hookRetractTimer_ += deltaTime;
     if (lastPointerState) {
         isLeftHook = !isLeftHook;
     }
@@ -110,29 +110,29 @@ void Player::UpdateTapScheme(float deltaTime, bool pointerDown, glm::vec2 pointe
         CurrentHook = isLeftHook ? &Left : &Right;
         if (!lastPointerState) {
             RaycastHookTarget(*CurrentHook, pointerPos);
-            _hookThrowTimer = 0.0f;
-            _hookTapTimer = 0.0f;
-            _hookRetractTimer = 0.0f;
+            hookThrowTimer_ = 0.0f;
+            hookTapTimer_ = 0.0f;
+            hookRetractTimer_ = 0.0f;
             firstTapPos = pointerNormalized;
             isRetractSoundPlayed = false;
         }
-        _hookTapTimer += deltaTime;
-        _hookThrowTimer += deltaTime;
+        hookTapTimer_ += deltaTime;
+        hookThrowTimer_ += deltaTime;
         currentTapPos = pointerNormalized;
         ThrowHook(*CurrentHook);
         lastPointerState = true;
         return;
     }
-    _hookThrowTimer += deltaTime;
-    _hookTapTimer += deltaTime;
+    hookThrowTimer_ += deltaTime;
+    hookTapTimer_ += deltaTime;
     // A short tap keeps the hook flying and holding until a second after the press.
-    if (_hookTapTimer < 1.0f) {
-        _hookRetractTimer = 0.0f;
+    if (hookTapTimer_ < 1.0f) {
+        hookRetractTimer_ = 0.0f;
         if (CurrentHook != nullptr) {
             ThrowHook(*CurrentHook);
         }
     } else if (CurrentHook != nullptr) {
-        _hookRetractTimer += deltaTime;
+        hookRetractTimer_ += deltaTime;
         RetractHook(*CurrentHook);
     }
     if (lastPointerState) {
@@ -154,8 +154,8 @@ void Player::ReleaseTail() {
 }
 
 void Player::ManualFixedUpdate(float deltaTime, bool pointerDown, glm::vec2 /*pointer*/) {
-    if (pointerDown || (IsTapScheme() && _hookTapTimer < 1.0f)) {
-        PullHook(CurrentHook, deltaTime, _hookThrowTimer > PullDelay);
+    if (pointerDown || (IsTapScheme() && hookTapTimer_ < 1.0f)) {
+        PullHook(CurrentHook, deltaTime, hookThrowTimer_ > PullDelay);
         AdjustHorizontal(deltaTime);
     }
 }
@@ -190,7 +190,7 @@ void Player::ThrowHook(GrapplingHook& hook) {
         return;
     }
     SwitchHook();
-    const float t = _hookThrowTimer / PullDelay;
+    const float t = hookThrowTimer_ / PullDelay;
     if (hook.HookEnd) {
         // Out of the hand: the end stays where it flies however the hero moves. Applied every frame
         // from wherever the end is, this eases it in and lands it on the target from t = 1 on.
@@ -200,7 +200,7 @@ void Player::ThrowHook(GrapplingHook& hook) {
                                   (hook.NextTarget->position() - current) * std::clamp(t, 0.0f, 1.0f));
     }
     if (t < 1.0f) {
-        _isHookPulled = false;
+        isHookPulled_ = false;
     }
     const bool firstFrameOfPress =
         IsTapScheme() ? (currentPointerState && currentPointerState != lastPointerState) : !lastPointerState;
@@ -217,16 +217,16 @@ void Player::PullHook(GrapplingHook* hook, float dt, bool isPullTime) {
     glm::vec3 force = (hook->NextTarget->position() - hook->PullRb->position()) * hookSpeed * dt;
     if (!isPullTime) {
         force /= 10.0f;
-    } else if (!_isHookPulled) {
+    } else if (!isHookPulled_) {
         PlayHookSound(*hook, HookClutchClip);
-        _isHookPulled = true;
+        isHookPulled_ = true;
     }
     hook->PullRb->AddForce(force, Engine::ForceMode::Force);
 }
 
 void Player::RetractHook(GrapplingHook& hook) {
     ShowIndicator(hook.NextTarget, false);
-    const float t = _hookRetractTimer / RetractDelay;
+    const float t = hookRetractTimer_ / RetractDelay;
     const float a = std::clamp(t, 0.0f, 1.0f);
     if (hook.HookEnd && hook.HookStart) {
         const glm::vec3 current = hook.HookEnd->position();
@@ -246,7 +246,7 @@ void Player::RetractHook(GrapplingHook& hook) {
     }
     bool play = false;
     if (IsTapScheme()) {
-        if (_hookRetractTimer > 0.0f && !isRetractSoundPlayed) {
+        if (hookRetractTimer_ > 0.0f && !isRetractSoundPlayed) {
             isRetractSoundPlayed = true;
             play = true;
         }
@@ -282,5 +282,7 @@ void Player::PlayOneShot(Engine::AudioSource* source, const Clip& clip) {
 }
 
 Engine::Transform* Player::LevelTransform() const {
-    return _level ? &_level->transform() : nullptr;
+    return level_.get();
 }
+
+} // namespace Tarnwick

@@ -15,6 +15,7 @@
 #include "Engine/Render/Components/Rope.h"
 #include "Engine/Render/Components/RopeMesh.h"
 #include "Engine/Render/Components/SurfaceRenderer.h"
+#include "Game/HeroSettings.h"
 
 #include <cstdint>
 #include <functional>
@@ -24,13 +25,13 @@
 #include <string>
 #include <vector>
 
-class Level;
-class Main;
+namespace Tarnwick {
 
 // The hero: a rig of rigid bodies under a root bone with a grappling hook in each hand. A press
 // throws the current side's hook at a point freshly aimed under the finger; while it holds, a spring
 // force pulls that hand towards the point; a release draws the hook back, and every release swaps
-// the side of the next throw. The level starts it and feeds it every frame and every physics step.
+// the side of the next throw. The level starts it with the game's settings and feeds it every frame
+// and every physics step.
 //
 // The class is split by concern: Player.cpp (start, frame and step, the hook cycle),
 // PlayerTargeting.cpp (aiming), PlayerMotion.cpp (steering, trails, speed lines) and
@@ -108,7 +109,11 @@ public:
     // Every sound the hero plays goes through here first (for haptics, tests and the autoplay log).
     std::function<void(const Engine::AudioClip& clip)> OnSoundPlayed;
 
-    void ManualStart(Level& level);
+    // Called once by the level as it starts. `level` is the level's root: flying hook ends and crash
+    // effects go under it; `hookPoints` is where the hook points made by aiming go (none: the
+    // scene's top level).
+    void ManualStart(const HeroSettings& settings, Engine::Transform& level,
+                     Engine::Ref<Engine::Transform> hookPoints);
     // pointerPos in screen pixels (origin bottom-left), pointerNormalized divided by the shorter side.
     void ManualUpdate(float deltaTime, bool pointerDown, glm::vec2 pointerPos, glm::vec2 pointerNormalized);
     void ManualFixedUpdate(float deltaTime, bool pointerDown, glm::vec2 pointer);
@@ -121,17 +126,17 @@ public:
     void HandleProximityExit(Engine::Collider& otherCol, std::int32_t velocityLevel, glm::vec3 overlapPoint);
 
     // Crashes and near misses in this level so far, for the autoplay report.
-    std::int32_t CrashCount() const { return _crashCount; }
-    std::int32_t NearMissCount() const { return _nearMissCount; }
+    std::int32_t CrashCount() const { return crashCount_; }
+    std::int32_t NearMissCount() const { return nearMissCount_; }
 
     // Read-only views of the hook cycle's timers and contact lists.
-    float hookThrowTimer() const { return _hookThrowTimer; }
-    float hookRetractTimer() const { return _hookRetractTimer; }
-    float hookTapTimer() const { return _hookTapTimer; }
-    bool isHookPulled() const { return _isHookPulled; }
-    const Engine::Ref<Engine::Collider>& lastCollided() const { return _lastCollided; }
+    float hookThrowTimer() const { return hookThrowTimer_; }
+    float hookRetractTimer() const { return hookRetractTimer_; }
+    float hookTapTimer() const { return hookTapTimer_; }
+    bool isHookPulled() const { return isHookPulled_; }
+    const Engine::Ref<Engine::Collider>& lastCollided() const { return lastCollided_; }
     const std::vector<Engine::Ref<Engine::Collider>>& proximityColliders() const {
-        return _proximityColliders;
+        return proximityColliders_;
     }
 
     template <class V>
@@ -179,7 +184,7 @@ private:
     void RaycastHookTarget(GrapplingHook& hook, glm::vec2 pointerPos);
 
     // Steering and effects (PlayerMotion.cpp).
-    void SetUpEffects();
+    void SetUpEffects(const HeroSettings& settings);
     void AdjustHorizontal(float dt);
     void AdjustTrail();
     void AdjustSpeedParticle();
@@ -189,23 +194,28 @@ private:
     void SpawnEffect(const std::shared_ptr<const Engine::Template>& prefab, glm::vec3 position,
                      Engine::Transform* parent, const glm::vec3* upAxis);
 
-    Engine::Ref<Level> _level;
-    Engine::Ref<Main> _main;
-    float _hookThrowTimer = 0.0f;
-    float _hookRetractTimer = 0.0f;
-    float _hookTapTimer = 0.0f;
-    Engine::Ref<Engine::Camera> _mainCamera;
-    Engine::Ref<Engine::Collider> _lastCollided;
-    Engine::Ref<Engine::ParticleSystem> _speedEffect;
-    bool _isHookPulled = false;
+    // From ManualStart: the level's root (for flying hook ends and crash effects), the parent of the
+    // hook points made by aiming and the template they are made from.
+    Engine::Ref<Engine::Transform> level_;
+    Engine::Ref<Engine::Transform> hookPoints_;
+    std::shared_ptr<const Engine::Template> hookPointPrefab_;
+    float hookThrowTimer_ = 0.0f;
+    float hookRetractTimer_ = 0.0f;
+    float hookTapTimer_ = 0.0f;
+    Engine::Ref<Engine::Camera> mainCamera_;
+    Engine::Ref<Engine::Collider> lastCollided_;
+    Engine::Ref<Engine::ParticleSystem> speedEffect_;
+    bool isHookPulled_ = false;
     // The bold trails' renderers, in list order; each one's material() is its own instance.
-    std::vector<Engine::Ref<Engine::SurfaceRenderer>> _trailMats;
-    Engine::Ref<Engine::Rigidbody> _rootRb;
-    float _minRootVelocity = 25.0f;
-    float _maxRootVelocity = 250.0f;
-    float _minRootVelParticle = 35.0f;
-    float _maxRootVelParticle = 100.0f;
-    std::vector<Engine::Ref<Engine::Collider>> _proximityColliders;
-    std::int32_t _crashCount = 0;
-    std::int32_t _nearMissCount = 0;
+    std::vector<Engine::Ref<Engine::SurfaceRenderer>> trailMats_;
+    Engine::Ref<Engine::Rigidbody> rootRb_;
+    float minRootVelocity_ = 25.0f;
+    float maxRootVelocity_ = 250.0f;
+    float minRootVelParticle_ = 35.0f;
+    float maxRootVelParticle_ = 100.0f;
+    std::vector<Engine::Ref<Engine::Collider>> proximityColliders_;
+    std::int32_t crashCount_ = 0;
+    std::int32_t nearMissCount_ = 0;
 };
+
+} // namespace Tarnwick

@@ -2,21 +2,25 @@
 
 #include "Engine/Core/GameObject.h"
 #include "Engine/Physics/Collision.h"
-#include "Game/Player.h"
 
 #include <glm/geometric.hpp>
 
+namespace Tarnwick {
+
 void PlayerCollision::Start() {
-    _player = gameObject().GetComponentInParent<Player>();
+    started_ = true;
 }
 
 void PlayerCollision::OnCollisionEnter(const Engine::Collision& collision) {
-    if (!_player || collision.collider == nullptr || collision.gameObject().CompareTag("Player")) {
+    if (!started_ || !onCrash_ || collision.collider == nullptr ||
+        collision.gameObject().CompareTag("Player")) {
         return;
     }
     if (glm::length(collision.relativeVelocity) < CrashSpeed || collision.contacts.empty()) {
         return;
     }
     const Engine::ContactPoint& contact = collision.GetContact(0);
-    _player->HandleCrash(*collision.collider, contact.point, contact.normal);
+    onCrash_(*collision.collider, contact.point, contact.normal);
 }
+
+} // namespace Tarnwick

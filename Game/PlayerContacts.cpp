@@ -1,11 +1,12 @@
 #include "Engine/Assets/Template.h"
 #include "Engine/Core/Scene.h"
-#include "Game/Level.h"
 #include "Game/Player.h"
 #include "Game/PlayerCollision.h"
 
 #include <algorithm>
 #include <glm/gtx/quaternion.hpp>
+
+namespace Tarnwick {
 
 namespace {
 bool Contains(const std::vector<Engine::Ref<Engine::Collider>>& list, const Engine::Collider& collider) {
@@ -24,7 +25,14 @@ void Player::AttachCollisionHandler(Engine::Transform& parent) {
         Engine::GameObject& object = child->gameObject();
         if (object.GetComponent<Engine::Rigidbody>() != nullptr &&
             object.GetComponent<Engine::Collider>() != nullptr) {
-            object.AddComponent<PlayerCollision>();
+            // Strikes go to this hero for as long as it lives.
+            object.AddComponent<PlayerCollision>().SetCrashReport(
+                [self = Engine::Ref<Player>(this)](Engine::Collider& other, glm::vec3 point,
+                                                   glm::vec3 normal) {
+                    if (self) {
+                        self->HandleCrash(other, point, normal);
+                    }
+                });
         }
         AttachCollisionHandler(*child);
     }
@@ -32,11 +40,11 @@ void Player::AttachCollisionHandler(Engine::Transform& parent) {
 
 void Player::HandleCrash(Engine::Collider& otherCol, glm::vec3 point, glm::vec3 normal) {
     // The same collider struck again with no other crash in between counts once.
-    if (_lastCollided.get() == &otherCol) {
+    if (lastCollided_.get() == &otherCol) {
         return;
     }
-    _lastCollided = otherCol;
-    ++_crashCount;
+    lastCollided_ = otherCol;
+    ++crashCount_;
     const glm::vec3 up = normal;
     SpawnEffect(CrashEffectPrefab, point + normal * 0.5f, LevelTransform(), &up);
     if (!CrashClips.empty()) {
@@ -44,24 +52,24 @@ void Player::HandleCrash(Engine::Collider& otherCol, glm::vec3 point, glm::vec3 
         PlayOneShot(CrashAudioSource.get(), CrashClips[static_cast<std::size_t>(index)]);
     }
     // A struck object is no near miss.
-    Remove(_proximityColliders, otherCol);
+    Remove(proximityColliders_, otherCol);
 }
 
 void Player::HandleProximityEnter(Engine::Collider& otherCol) {
-    if (nearMissAb != "On" || Contains(_proximityColliders, otherCol)) {
+    if (nearMissAb != "On" || Contains(proximityColliders_, otherCol)) {
         return;
     }
-    std::erase_if(_proximityColliders, [](const auto& entry) { return !entry; });
-    _proximityColliders.emplace_back(otherCol);
+    std::erase_if(proximityColliders_, [](const auto& entry) { return !entry; });
+    proximityColliders_.emplace_back(otherCol);
 }
 
 void Player::HandleProximityExit(Engine::Collider& otherCol, std::int32_t velocityLevel,
                                  glm::vec3 overlapPoint) {
-    if (!Contains(_proximityColliders, otherCol) || nearMissAb != "On") {
+    if (!Contains(proximityColliders_, otherCol) || nearMissAb != "On") {
         return;
     }
-    Remove(_proximityColliders, otherCol);
-    ++_nearMissCount;
+    Remove(proximityColliders_, otherCol);
+    ++nearMissCount_;
     const std::string& name = otherCol.gameObject().name();
     scene().log().Info("Near Miss:" + name);
     if (velocityLevel >= 0 && static_cast<std::size_t>(velocityLevel) < NearMissClips.size()) {
@@ -85,3 +93,5 @@ void Player::SpawnEffect(const std::shared_ptr<const Engine::Template>& prefab, 
         effect.transform().SetRotation(glm::rotation(glm::vec3(0.0f, 1.0f, 0.0f), glm::normalize(*upAxis)));
     }
 }
+
+} // namespace Tarnwick

@@ -1,10 +1,10 @@
 #include "Engine/Core/GameObject.h"
-#include "Game/AbTests.h"
-#include "Game/Main.h"
 #include "Game/Player.h"
 #include "Game/ValueMapping.h"
 
 #include <glm/geometric.hpp>
+
+namespace Tarnwick {
 
 namespace {
 // Steering strengths: force per unit of normalised finger travel per second of step.
@@ -20,37 +20,36 @@ void SetActive(const Engine::Ref<Engine::Transform>& object, bool active) {
 }
 } // namespace
 
-void Player::SetUpEffects() {
-    const AbTests* tests = _main ? _main->abTests.get() : nullptr;
-    effectAb = tests ? tests->EffectName.value_or(std::string()) : std::string();
+void Player::SetUpEffects(const HeroSettings& settings) {
+    effectAb = settings.effect;
     for (const auto& trail : TrailsSimple) {
         SetActive(trail, effectAb == "TrailsOn");
     }
     for (const auto& trail : TrailsBold) {
         SetActive(trail, effectAb == "TrailsBold" || effectAb == "TrailsBoldAdaptive");
     }
-    _trailMats.clear();
+    trailMats_.clear();
     for (const auto& trail : TrailsBold) {
-        _trailMats.emplace_back(trail ? trail->gameObject().GetComponent<Engine::SurfaceRenderer>()
+        trailMats_.emplace_back(trail ? trail->gameObject().GetComponent<Engine::SurfaceRenderer>()
                                       : nullptr);
     }
-    _speedEffect = _main ? _main->SpeedEffect.get() : nullptr;
-    if (_speedEffect) {
-        _speedEffect->Clear();
+    speedEffect_ = settings.speedLines;
+    if (speedEffect_) {
+        speedEffect_->Clear();
     }
-    speedEffectAb = tests ? tests->SpeedEffectName.value_or(std::string()) : std::string();
-    if (_speedEffect) {
-        _speedEffect->gameObject().SetActive(speedEffectAb == "ParticleOn" || speedEffectAb == "ParticleFew");
+    speedEffectAb = settings.speedEffect;
+    if (speedEffect_) {
+        speedEffect_->gameObject().SetActive(speedEffectAb == "ParticleOn" || speedEffectAb == "ParticleFew");
     }
 }
 
 void Player::AdjustHorizontal(float dt) {
-    if (!_rootRb) {
+    if (!rootRb_) {
         return;
     }
     if (horizontalMoveAb == "On") {
         const float push = (currentTapPos.x - firstTapPos.x) * dt * SidewaysPush;
-        _rootRb->AddForce(glm::vec3(push, 0.0f, 0.0f), Engine::ForceMode::Force);
+        rootRb_->AddForce(glm::vec3(push, 0.0f, 0.0f), Engine::ForceMode::Force);
         return;
     }
     if (horizontalMoveAb != "WithRocket") {
@@ -67,7 +66,7 @@ void Player::AdjustHorizontal(float dt) {
         if (freeHand.PullRb) {
             freeHand.PullRb->AddForce(glm::vec3(-0.25f * f.x, -0.25f * f.y, 0.0f), Engine::ForceMode::Force);
         }
-        _rootRb->AddForce(glm::vec3(f.x, f.y, 0.0f), Engine::ForceMode::Force);
+        rootRb_->AddForce(glm::vec3(f.x, f.y, 0.0f), Engine::ForceMode::Force);
         if (freeHand.LoopAudioSource && !freeHand.LoopAudioSource->isPlaying()) {
             freeHand.LoopAudioSource->SetClip(JetPropelClip);
             freeHand.LoopAudioSource->Play();
@@ -83,14 +82,14 @@ void Player::AdjustHorizontal(float dt) {
 }
 
 void Player::AdjustTrail() {
-    if (_trailMats.empty() || !_trailMats.front() || !_rootRb) {
+    if (trailMats_.empty() || !trailMats_.front() || !rootRb_) {
         return;
     }
-    const Engine::Color c = _trailMats.front()->material().color();
+    const Engine::Color c = trailMats_.front()->material().color();
     const float t =
-        ValueMapping::InverseLerp(_minRootVelocity, _maxRootVelocity, glm::length(_rootRb->velocity()));
+        ValueMapping::InverseLerp(minRootVelocity_, maxRootVelocity_, glm::length(rootRb_->velocity()));
     const float alpha = 0.1f + 0.9f * t;
-    for (const auto& renderer : _trailMats) {
+    for (const auto& renderer : trailMats_) {
         if (renderer) {
             renderer->material().SetColor(Engine::Color(c.r, c.g, c.b, alpha));
         }
@@ -98,18 +97,20 @@ void Player::AdjustTrail() {
 }
 
 void Player::AdjustSpeedParticle() {
-    if (!_speedEffect || !_rootRb) {
+    if (!speedEffect_ || !rootRb_) {
         return;
     }
     // Only the forward speed counts: a hero falling back gets no speed lines.
     const float t =
-        ValueMapping::InverseLerp(_minRootVelParticle, _maxRootVelParticle, _rootRb->velocity().z);
-    _speedEffect->SetStartSpeedMultiplier(1.0f + t);
+        ValueMapping::InverseLerp(minRootVelParticle_, maxRootVelParticle_, rootRb_->velocity().z);
+    speedEffect_->SetStartSpeedMultiplier(1.0f + t);
     float rate = 0.0f;
     if (speedEffectAb == "ParticleOn") {
         rate = t * 500.0f;
     } else if (speedEffectAb == "ParticleFew") {
         rate = t * 250.0f;
     }
-    _speedEffect->SetEmissionRateOverTime(rate);
+    speedEffect_->SetEmissionRateOverTime(rate);
 }
+
+} // namespace Tarnwick

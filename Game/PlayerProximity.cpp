@@ -6,6 +6,8 @@
 
 #include <glm/geometric.hpp>
 
+namespace Tarnwick {
+
 std::int32_t PlayerProximity::VelocityLevel(float speed) {
     if (speed > 65.0f) {
         return 2;
@@ -17,7 +19,7 @@ std::int32_t PlayerProximity::VelocityLevel(float speed) {
 }
 
 void PlayerProximity::Start() {
-    _player = gameObject().GetComponentInParent<Player>();
+    player_ = gameObject().GetComponentInParent<Player>();
 }
 
 void PlayerProximity::FixedUpdate() {
@@ -28,24 +30,26 @@ void PlayerProximity::FixedUpdate() {
 }
 
 void PlayerProximity::OnTriggerEnter(Engine::Collider& other) {
-    if (!_player || other.gameObject().CompareTag("Player") || RootSpeed() < _minRootVel) {
+    if (!player_ || other.gameObject().CompareTag("Player") || RootSpeed() < minRootVel_) {
         return;
     }
-    _player->HandleProximityEnter(other);
+    player_->HandleProximityEnter(other);
 }
 
 void PlayerProximity::OnTriggerExit(Engine::Collider& other) {
-    if (!_player || other.gameObject().CompareTag("Player")) {
+    if (!player_ || other.gameObject().CompareTag("Player")) {
         return;
     }
     const float speed = RootSpeed();
-    if (speed < _minRootVel || !Trigger) {
+    if (speed < minRootVel_ || !Trigger) {
         return;
     }
     const glm::vec3 overlapPoint = Trigger->ClosestPoint(other.transform().position());
-    _player->HandleProximityExit(other, VelocityLevel(speed), overlapPoint);
+    player_->HandleProximityExit(other, VelocityLevel(speed), overlapPoint);
 }
 
 float PlayerProximity::RootSpeed() const {
     return RootRB ? glm::length(RootRB->velocity()) : 0.0f;
 }
+
+} // namespace Tarnwick

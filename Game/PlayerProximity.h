@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+namespace Tarnwick {
+
 class Player;
 
 // A trigger zone that rides along with the hero and tells it about objects passing close by at
@@ -37,6 +39,8 @@ public:
 private:
     float RootSpeed() const;
 
-    Engine::Ref<Player> _player;
-    float _minRootVel = 25.0f;
+    Engine::Ref<Player> player_;
+    float minRootVel_ = 25.0f;
 };
+
+} // namespace Tarnwick

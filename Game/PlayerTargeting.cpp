@@ -3,9 +3,9 @@
 #include "Engine/Math/Ray.h"
 #include "Engine/Physics/Layers.h"
 #include "Engine/Physics/PhysicsWorld.h"
-#include "Game/Level.h"
-#include "Game/Main.h"
 #include "Game/Player.h"
+
+namespace Tarnwick {
 
 namespace {
 // How far a ray looks for scenery, and where a hook point goes when it meets none.
@@ -14,13 +14,13 @@ constexpr float AimDistanceInTheOpen = 65.0f;
 } // namespace
 
 void Player::RaycastHookTarget(GrapplingHook& hook, glm::vec2 pointerPos) {
-    if (!_mainCamera) {
+    if (!mainCamera_) {
         return;
     }
     // A twentieth of the screen above the finger, so the finger does not cover the aim.
-    const float screenHeight = static_cast<float>(_mainCamera->pixelHeight());
+    const float screenHeight = static_cast<float>(mainCamera_->pixelHeight());
     const glm::vec2 screenPoint(pointerPos.x, pointerPos.y + screenHeight / 20.0f);
-    const Engine::Ray ray = _mainCamera->ScreenPointToRay(screenPoint);
+    const Engine::Ray ray = mainCamera_->ScreenPointToRay(screenPoint);
     // The hero and existing hook points never stop the ray.
     const Engine::LayerMask mask = ~Engine::Layers::GetMask("Player", "HookPoint");
     const auto hit = Engine::PhysicsWorld::Of(scene()).Raycast(ray.origin, ray.direction, AimRange, mask);
@@ -31,12 +31,14 @@ void Player::RaycastHookTarget(GrapplingHook& hook, glm::vec2 pointerPos) {
     } else {
         point = ray.GetPoint(AimDistanceInTheOpen);
     }
-    if (!_main || _main->HookPointPrefab == nullptr) {
+    if (hookPointPrefab_ == nullptr) {
         return;
     }
-    const Engine::Template& prefab = *_main->HookPointPrefab;
-    Engine::Transform* parent = _level && _level->HookPoints ? _level->HookPoints.get() : nullptr;
+    const Engine::Template& prefab = *hookPointPrefab_;
+    Engine::Transform* parent = hookPoints_.get();
     Engine::GameObject& created =
         scene().Instantiate(prefab, point, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), parent);
     hook.NextTarget = created.transform();
 }
+
+} // namespace Tarnwick

@@ -21,6 +21,8 @@
 #include "HyperCasual/Touch/FullScreenInputHandler.h"
 #include "HyperCasual/Ui/LevelComplete.h"
 
+namespace Tarnwick {
+
 void RegisterGameComponents(Engine::Resources& resources) {
     Engine::ComponentRegistry& components = resources.components();
     if (components.Find("Main") != nullptr) {
@@ -49,3 +51,5 @@ void RegisterGameComponents(Engine::Resources& resources) {
     components.Register<WaterPlane>("WaterPlane");
     components.Register<Windmill>("Windmill");
 }
+
+} // namespace Tarnwick

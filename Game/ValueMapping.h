@@ -6,7 +6,7 @@
 // The game's one way of carrying a value from one range into another: place it between the ends of
 // the input range as a fraction clamped to 0..1, then read that fraction off the output range. Both
 // ranges may run either way.
-namespace ValueMapping {
+namespace Tarnwick::ValueMapping {
 
 // Where v lies between a and b, clamped to 0..1; 0 when the range is empty.
 inline float InverseLerp(float a, float b, float v) {
@@ -26,4 +26,4 @@ inline float Remap(glm::vec2 from, glm::vec2 to, float v) {
     return Lerp(to, InverseLerp(from.x, from.y, v));
 }
 
-} // namespace ValueMapping
+} // namespace Tarnwick::ValueMapping

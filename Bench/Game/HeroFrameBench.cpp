@@ -12,11 +12,10 @@
 #include "Engine/Render/Components/Camera.h"
 #include "Engine/Render/Components/ParticleSystem.h"
 #include "Engine/Runtime/TestRuntime.h"
-#include "Game/AbTests.h"
 #include "Game/FollowCamera.h"
+#include "Game/HeroSettings.h"
 #include "Game/Level.h"
 #include "Game/LevelTable.h"
-#include "Game/Main.h"
 #include "Game/Player.h"
 #include "Game/RegisterGameComponents.h"
 #include "HyperCasual/Touch/FullScreenInputHandler.h"
@@ -29,6 +28,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+using namespace Tarnwick;
 
 namespace {
 
@@ -87,17 +88,13 @@ public:
         camera->cameraZMap = {0.0f, -8.0f};
         input = &scene.CreateGameObject("Touch").AddComponent<Velkor::HyperCasual::FullScreenInputHandler>();
 
-        Engine::GameObject& holder = scene.CreateGameObject("Main");
-        holder.SetActive(false);
-        main = &holder.AddComponent<Main>();
-        main->abTests = std::make_unique<AbTests>(scene.log());
-        main->abTests->ControlSchemeName = "AnywhereV2";
-        main->abTests->EffectName = "TrailsBoldAdaptive";
-        main->abTests->HorizontalMoveName = "On";
-        main->abTests->NearMissName = "On";
-        main->abTests->SpeedEffectName = "ParticleFew";
-        main->HookPointPrefab = resources().Load<Engine::Template>("Prefabs/HookPoint");
-        main->SpeedEffect =
+        hero.controlScheme = "AnywhereV2";
+        hero.effect = "TrailsBoldAdaptive";
+        hero.horizontalMove = "On";
+        hero.nearMiss = "On";
+        hero.speedEffect = "ParticleFew";
+        hero.hookPointPrefab = resources().Load<Engine::Template>("Prefabs/HookPoint");
+        hero.speedLines =
             &scene.CreateGameObject("SpeedEffect", &rig.transform()).AddComponent<Engine::ParticleSystem>();
         driver = &scene.CreateGameObject("Driver").AddComponent<PlayDriver>();
         driver->input = input;
@@ -115,7 +112,7 @@ public:
             scene.DestroyImmediate(current->gameObject());
         }
         current = scene.Instantiate(*level).GetComponent<Level>();
-        current->ManualStart(*main);
+        current->ManualStart(hero);
         camera->ManualStart(*current->Player()->RootBone);
         driver->level = current;
         frames = 0;
@@ -138,7 +135,8 @@ public:
 
     Engine::TestRuntime runtime;
     std::shared_ptr<const Engine::Template> level;
-    Main* main = nullptr;
+    // What the shipped driver hands the hero, with every effect on.
+    HeroSettings hero;
     Level* current = nullptr;
     FollowCamera* camera = nullptr;
     Velkor::HyperCasual::FullScreenInputHandler* input = nullptr;

@@ -20,6 +20,8 @@
 #include <cmath>
 #include <fmt/format.h>
 
+namespace Tarnwick {
+
 namespace {
 // Swing tuning, in world units and seconds of game time.
 constexpr float aheadDistance = 14.0f;
@@ -354,3 +356,5 @@ void AutoplayBot::Release() {
     fingerSince_ = scene().time().time();
     Trace("release");
 }
+
+} // namespace Tarnwick

@@ -17,6 +17,8 @@ class GameObject;
 class Scene;
 } // namespace Engine
 
+namespace Tarnwick {
+
 class Main;
 
 // Plays the game the way a player does: it only presses, holds and releases at screen positions,
@@ -103,3 +105,5 @@ private:
     float bestProgress_ = 0.0f;
     double bestProgressAt_ = 0.0;
 };
+
+} // namespace Tarnwick

@@ -5,6 +5,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+namespace Tarnwick {
+
 bool AutoplayReport::allCleared() const {
     return !error &&
            std::all_of(levels.begin(), levels.end(), [](const auto& level) { return level.cleared; });
@@ -42,3 +44,5 @@ std::string AutoplayReport::Summary() const {
     }
     return text;
 }
+
+} // namespace Tarnwick

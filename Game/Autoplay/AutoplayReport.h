@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace Tarnwick {
+
 // What the autoplay bot saw of one level.
 struct AutoplayLevelResult {
     std::string name;
@@ -28,3 +30,5 @@ struct AutoplayReport {
     // One line per level, for a terminal.
     std::string Summary() const;
 };
+
+} // namespace Tarnwick

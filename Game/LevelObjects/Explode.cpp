@@ -4,6 +4,8 @@
 #include "Engine/Physics/Collider.h"
 #include "Engine/Physics/Rigidbody.h"
 
+namespace Tarnwick {
+
 void Explode::OnTriggerEnter(Engine::Collider& other) {
     if (!other.gameObject().CompareTag("Player") || isExploded) {
         return;
@@ -26,3 +28,5 @@ void Explode::OnTriggerEnter(Engine::Collider& other) {
         AudioSource->PlayOneShot(Clips[static_cast<std::size_t>(index)]);
     }
 }
+
+} // namespace Tarnwick

@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+namespace Tarnwick {
+
 // A thing that bursts when the hero touches it: it vanishes in an effect and a bang, and throws the
 // touching body away from just below where it stood. It bursts once.
 class Explode : public Engine::Behaviour, public Engine::PhysicsEvents {
@@ -36,3 +38,5 @@ public:
         v("Clips", Clips);
     }
 };
+
+} // namespace Tarnwick

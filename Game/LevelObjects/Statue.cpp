@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace Tarnwick {
+
 void Statue::Awake() {
     colliders.clear();
     rigidbodies.clear();
@@ -49,3 +51,5 @@ void Statue::ToggleBreakable() {
 bool Statue::IsOwnPiece(const Engine::Collider& collider) const {
     return std::ranges::any_of(colliders, [&](const auto& own) { return own.get() == &collider; });
 }
+
+} // namespace Tarnwick

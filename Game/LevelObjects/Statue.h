@@ -9,6 +9,8 @@
 
 #include <vector>
 
+namespace Tarnwick {
+
 // A statue that stands still and lets everything through until the hero touches it; then it
 // shatters into physical pieces that fly on along the level. With isBreakableBreakable set, pieces
 // of another statue (tagged "Breakable") break it too, so statues can topple in a chain.
@@ -39,3 +41,5 @@ public:
 private:
     bool IsOwnPiece(const Engine::Collider& collider) const;
 };
+
+} // namespace Tarnwick

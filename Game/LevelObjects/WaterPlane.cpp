@@ -4,6 +4,8 @@
 #include "Engine/Physics/Collider.h"
 #include "Engine/Physics/Rigidbody.h"
 
+namespace Tarnwick {
+
 void WaterPlane::OnTriggerEnter(Engine::Collider& other) {
     if (!other.gameObject().CompareTag("Player")) {
         return;
@@ -27,3 +29,5 @@ void WaterPlane::OnTriggerExit(Engine::Collider& other) {
         body->SetDrag(0.0f);
     }
 }
+
+} // namespace Tarnwick

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+namespace Tarnwick {
+
 // Water: a splash where the hero dips in, and heavy drag on each of its bodies while it is under.
 class WaterPlane : public Engine::Behaviour, public Engine::PhysicsEvents {
 public:
@@ -21,3 +23,5 @@ public:
         v("Splash", Splash);
     }
 };
+
+} // namespace Tarnwick

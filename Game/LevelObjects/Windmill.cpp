@@ -4,6 +4,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+namespace Tarnwick {
+
 void Windmill::FixedUpdate() {
     if (!BladeRB) {
         return;
@@ -15,3 +17,5 @@ void Windmill::FixedUpdate() {
     const glm::quat step = glm::angleAxis(glm::radians(angle), glm::vec3(0.0f, 0.0f, 1.0f));
     BladeRB->MoveRotation(BladeRB->rotation() * step);
 }
+
+} // namespace Tarnwick

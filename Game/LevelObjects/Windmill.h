@@ -4,6 +4,8 @@
 #include "Engine/Core/Ref.h"
 #include "Engine/Physics/Rigidbody.h"
 
+namespace Tarnwick {
+
 // Blades that turn at a constant rate about their own z axis, moved kinematically so they sweep
 // the hero aside instead of passing through it.
 class Windmill : public Engine::Behaviour {
@@ -21,3 +23,5 @@ public:
         v("isReverse", isReverse);
     }
 };
+
+} // namespace Tarnwick

@@ -5,6 +5,8 @@
 #include <spdlog/sinks/null_sink.h>
 #include <spdlog/spdlog.h>
 
+using namespace Tarnwick;
+
 namespace {
 struct Tests {
     Engine::Log log{

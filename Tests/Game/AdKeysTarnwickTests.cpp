@@ -1,10 +1,13 @@
 #include "Engine/Runtime/TestRuntime.h"
 #include "Game/AdKeysTarnwick.h"
 #include "Tests/HyperCasual/TestSupport/HyperCasualFakes.h"
+#include "Tests/Support/TempDirectory.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
+
+using namespace Tarnwick;
 
 namespace {
 
@@ -54,7 +57,7 @@ TEST(AdKeysTarnwick, InstantiateReturnsTheGamesKeysOfTheirShapesFromItsConfigura
 }
 
 TEST(AdKeysTarnwick, WithoutItsConfigurationTheGameRunsWithoutKeysAndSaysSo) {
-    const HyperCasualTest::TempDirectory content;
+    const TestSupport::TempDirectory content;
     Engine::TestRuntime runtime({.contentDirectory = content.path()});
     const auto errors = Errors(runtime.scene(), [&] { AdKeysTarnwick::Register(runtime.scene()); });
     EXPECT_EQ(errors, std::vector<std::string>{"AdKeysTarnwick: no configuration at AdKeysTarnwick"});

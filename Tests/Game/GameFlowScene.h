@@ -82,7 +82,7 @@ struct GameFlowScene {
 
     Engine::TestRuntime runtime;
     std::vector<std::pair<Engine::LogType, std::string>> logLines;
-    Main* main = nullptr;
+    Tarnwick::Main* main = nullptr;
     RecordingSystemService* service = nullptr;
     RecordingCpiTestKit* kit = nullptr;
     Velkor::HyperCasual::FullScreenInputHandler* input = nullptr;
@@ -96,11 +96,11 @@ struct GameFlowScene {
             logLines.emplace_back(type, message);
         });
         Engine::Resources& resources = Engine::Resources::Of(scene);
-        RegisterGameComponents(resources);
+        Tarnwick::RegisterGameComponents(resources);
         Engine::RegisterPhysicsAssets(resources);
         scene.FindService<Engine::Screen>()->SetRefreshRate(options.refreshRate);
         if (options.storedLevelIndex) {
-            preferences().SetInt(Main::levelIndexKey, *options.storedLevelIndex);
+            preferences().SetInt(Tarnwick::Main::levelIndexKey, *options.storedLevelIndex);
         }
 
         auto& services = scene.CreateGameObject("Services");
@@ -115,7 +115,7 @@ struct GameFlowScene {
             &scene.CreateGameObject("Badge", &panelObject.transform()).AddComponent<Engine::Image>();
         restart = &scene.CreateGameObject("Restart").AddComponent<Engine::Button>();
 
-        main = &scene.CreateGameObject("Main").AddComponent<Main>();
+        main = &scene.CreateGameObject("Main").AddComponent<Tarnwick::Main>();
         main->levelComplete = panel;
         main->inputHandler = input;
         main->systemService = service;
@@ -125,14 +125,14 @@ struct GameFlowScene {
 
     Engine::Scene& scene() { return runtime.scene(); }
     Engine::PreferenceStore& preferences() { return runtime.runtime().preferences(); }
-    Level* level() { return main->level(); }
+    Tarnwick::Level* level() { return main->level(); }
     std::string levelName() { return level() != nullptr ? level()->gameObject().name() : std::string(); }
     std::int64_t physicsSteps() { return Engine::PhysicsWorld::Of(scene()).stepCount(); }
     std::optional<std::int32_t> storedIndex() {
-        if (!preferences().HasKey(Main::levelIndexKey)) {
+        if (!preferences().HasKey(Tarnwick::Main::levelIndexKey)) {
             return std::nullopt;
         }
-        return preferences().GetInt(Main::levelIndexKey);
+        return preferences().GetInt(Tarnwick::Main::levelIndexKey);
     }
     std::vector<std::string> Messages(Engine::LogType type) const {
         std::vector<std::string> found;

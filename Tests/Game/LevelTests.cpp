@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace Tarnwick;
 using GameFlowTest::GameFlowScene;
 
 namespace {
@@ -29,8 +30,7 @@ TEST(Level, SortsTheScenesHookPointsByZAndSplitsThemBySide) {
     ASSERT_TRUE(level.HookPoints);
     EXPECT_EQ(level.HookPoints->gameObject().name(), "HookPoints");
     ASSERT_NE(level.Player(), nullptr);
-    EXPECT_EQ(level.main(), game.main);
-    EXPECT_EQ(level.Goal->_level.get(), &level);
+    EXPECT_EQ(level.Goal->level().get(), &level);
 }
 
 TEST(Level, TheHeroReachingTheGoalClearsItAndNothingElseDoes) {

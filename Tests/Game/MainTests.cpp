@@ -1,9 +1,11 @@
 #include "Engine/Input/Keyboard.h"
+#include "Engine/Render/Components/ParticleSystem.h"
 #include "Game/AbTestOverrides.h"
 #include "Tests/Game/GameFlowScene.h"
 
 #include <gtest/gtest.h>
 
+using namespace Tarnwick;
 using GameFlowTest::GameFlowScene;
 
 namespace {
@@ -253,6 +255,35 @@ TEST(MainAbTests, ForcedGroupsWinForOneRunAndLeaveTheStoredOnesAlone) {
     EXPECT_EQ(game.levelName(), "HookPointLevel");
     EXPECT_EQ(game.service->groups,
               (std::vector<std::string>{"LevelTable_WithSnow", "ControlScheme_AnywhereV2"}));
+}
+
+TEST(MainAbTests, TheHeroIsHandedTheAssignedGroupsTheSpeedLinesAndTheHookPointTemplate) {
+    GameFlowScene game({.groups = {"LevelTable_Default", "ControlScheme_AnywhereHybrid", "Effect_TrailsOn",
+                                   "HorizontalMove_WithRocket", "NearMiss_On", "SpeedEffect_ParticleFew"}});
+    auto& lines = game.scene().CreateGameObject("SpeedEffect").AddComponent<Engine::ParticleSystem>();
+    lines.gameObject().SetActive(false);
+    game.main->SpeedEffect = &lines;
+    // Any template stands in for the hook point: the hero only keeps it until it aims.
+    game.main->HookPointPrefab = Engine::Resources::Of(game.scene()).Load<Engine::Template>("NoHeroLevel");
+    game.runtime.Step();
+
+    const HeroSettings settings = game.main->heroSettings();
+    EXPECT_EQ(settings.controlScheme, "AnywhereHybrid");
+    EXPECT_EQ(settings.effect, "TrailsOn");
+    EXPECT_EQ(settings.horizontalMove, "WithRocket");
+    EXPECT_EQ(settings.nearMiss, "On");
+    EXPECT_EQ(settings.speedEffect, "ParticleFew");
+    EXPECT_EQ(settings.speedLines.get(), &lines);
+    EXPECT_EQ(settings.hookPointPrefab, game.main->HookPointPrefab);
+
+    ASSERT_NE(game.level(), nullptr);
+    const Player& hero = *game.level()->Player();
+    EXPECT_EQ(hero.controlSchemeAb, "AnywhereHybrid");
+    EXPECT_EQ(hero.effectAb, "TrailsOn");
+    EXPECT_EQ(hero.horizontalMoveAb, "WithRocket");
+    EXPECT_EQ(hero.nearMissAb, "On");
+    EXPECT_EQ(hero.speedEffectAb, "ParticleFew");
+    EXPECT_TRUE(lines.gameObject().activeSelf()) << "the hero switched the driver's speed lines on";
 }
 
 TEST(MainInput, TheMainPointerReachesTheHeroEveryFrame) {

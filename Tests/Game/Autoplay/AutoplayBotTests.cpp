@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+using namespace Tarnwick;
 using GameFlowTest::GameFlowScene;
 
 namespace {

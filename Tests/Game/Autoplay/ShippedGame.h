@@ -24,18 +24,19 @@ struct ShippedGame {
     };
 
     Engine::TestRuntime runtime;
-    Main* main = nullptr;
+    Tarnwick::Main* main = nullptr;
 
     explicit ShippedGame(const Options& options) {
         Engine::Scene& scene = runtime.scene();
         Engine::Resources& resources = Engine::Resources::Of(scene);
-        RegisterGameComponents(resources);
+        Tarnwick::RegisterGameComponents(resources);
         if (!options.groups.empty()) {
-            scene.AddService(std::make_unique<AbTestOverrides>(AbTestOverrides{options.groups}));
+            scene.AddService(
+                std::make_unique<Tarnwick::AbTestOverrides>(Tarnwick::AbTestOverrides{options.groups}));
         }
-        runtime.runtime().preferences().SetInt(Main::levelIndexKey, options.levelIndex);
+        runtime.runtime().preferences().SetInt(Tarnwick::Main::levelIndexKey, options.levelIndex);
         scene.Instantiate(*resources.Load<Engine::Template>("Scenes/Main"));
-        main = scene.FindObjectOfType<Main>();
+        main = scene.FindObjectOfType<Tarnwick::Main>();
     }
     Engine::Scene& scene() { return runtime.scene(); }
 };

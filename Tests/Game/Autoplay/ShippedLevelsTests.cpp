@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+using namespace Tarnwick;
+
 namespace {
 
 struct LevelCase {

@@ -9,6 +9,7 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
+using namespace Tarnwick;
 using HeroTest::HeroOptions;
 using HeroTest::HeroScene;
 
@@ -36,7 +37,7 @@ struct ContactScene {
             hero.AddWall("WallB", {10.0f, 0.0f, 30.0f}, {4.0f, 4.0f, 1.0f}).GetComponent<Engine::Collider>();
         pillar =
             hero.AddWall("Pillar", {2.0f, 0.0f, 40.0f}, {1.0f, 10.0f, 1.0f}).GetComponent<Engine::Collider>();
-        hero.Step(); // first frames: the relays find the hero
+        hero.Step(); // first frames: the relays start reporting to the hero
         handRelay = hero.handLeft->gameObject().GetComponent<PlayerCollision>();
     }
 

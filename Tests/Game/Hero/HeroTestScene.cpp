@@ -11,7 +11,6 @@
 #include "Engine/Render/Components/ParticleSystem.h"
 #include "Engine/Render/Components/Rope.h"
 #include "Engine/Render/Components/RopeMesh.h"
-#include "Game/AbTests.h"
 #include "Game/RegisterGameComponents.h"
 
 #include <algorithm>
@@ -73,7 +72,7 @@ HeroScene::HeroScene(HeroOptions options) : runtime(RuntimeOptions(options)) {
     Engine::Scene& s = scene();
     s.time().SetFixedDeltaTime(options.fixedDeltaTime);
     Engine::Resources& resources = Engine::Resources::Of(s);
-    RegisterGameComponents(resources);
+    Tarnwick::RegisterGameComponents(resources);
     s.log().AddListener(
         [this](const std::string& message, const std::string&, Engine::LogType) { log.push_back(message); });
 
@@ -85,26 +84,21 @@ HeroScene::HeroScene(HeroOptions options) : runtime(RuntimeOptions(options)) {
     auto& input = s.CreateGameObject("Input").AddComponent<Velkor::HyperCasual::FullScreenInputHandler>();
     input.attachedCamera = camera;
 
-    // The driver's stand-in holds what the hero reads from the driver; it never starts.
-    Engine::GameObject& mainObject = s.CreateGameObject("Main");
-    mainObject.SetActive(false);
-    main = &mainObject.AddComponent<Main>();
-    main->abTests = std::make_unique<AbTests>(s.log());
-    main->abTests->ControlSchemeName = options.controlScheme;
-    main->abTests->EffectName = options.effect;
-    main->abTests->HorizontalMoveName = options.horizontalMove;
-    main->abTests->NearMissName = options.nearMiss;
-    main->abTests->SpeedEffectName = options.speedEffect;
-    main->HookPointPrefab = resources.Load<Engine::Template>("HookPoint");
+    settings.controlScheme = options.controlScheme;
+    settings.effect = options.effect;
+    settings.horizontalMove = options.horizontalMove;
+    settings.nearMiss = options.nearMiss;
+    settings.speedEffect = options.speedEffect;
+    settings.hookPointPrefab = resources.Load<Engine::Template>("HookPoint");
     speedEffect = &s.CreateGameObject("SpeedEffect").AddComponent<Engine::ParticleSystem>();
-    main->SpeedEffect = speedEffect;
+    settings.speedLines = speedEffect;
 
     Engine::GameObject& levelObject = s.CreateGameObject("Level");
-    level = &levelObject.AddComponent<Level>();
+    level = &levelObject.AddComponent<Tarnwick::Level>();
     s.CreateGameObject("HookPoints", &levelObject.transform());
 
     Engine::GameObject& hero = s.CreateGameObject("Hero", &levelObject.transform());
-    player = &hero.AddComponent<Player>();
+    player = &hero.AddComponent<Tarnwick::Player>();
     Engine::GameObject& rootObject = s.CreateGameObject("Root", &hero.transform());
     root = &AddBody(rootObject, 4.0f, 0.4f);
     Engine::GameObject& leftHand = Child(s, "Hand_L", rootObject.transform(), {-0.6f, 0.5f, 0.0f});
@@ -141,10 +135,11 @@ HeroScene::HeroScene(HeroOptions options) : runtime(RuntimeOptions(options)) {
     auto& driver = s.CreateGameObject("Driver").AddComponent<HeroDriver>();
     driver.level = level;
     driver.input = &input;
-    level->ManualStart(*main);
+    level->ManualStart(settings);
 }
 
-void HeroScene::BuildHook(Player::GrapplingHook& hook, Engine::Transform& hand, const std::string& side) {
+void HeroScene::BuildHook(Tarnwick::Player::GrapplingHook& hook, Engine::Transform& hand,
+                          const std::string& side) {
     Engine::Scene& s = scene();
     Engine::GameObject& start = Child(s, "HookStart_" + side, hand, {0.0f, 0.0f, 0.2f});
     Engine::GameObject& end = Child(s, "HookEnd_" + side, hand, {0.0f, 0.0f, 0.2f});
@@ -164,7 +159,7 @@ void HeroScene::BuildHook(Player::GrapplingHook& hook, Engine::Transform& hand, 
     hook.PropelEffect = jet;
 }
 
-Player::Clip HeroScene::MakeClip(const std::string& name) {
+Tarnwick::Player::Clip HeroScene::MakeClip(const std::string& name) {
     // A tenth of a second of silence: long enough to be "playing" for a few frames.
     return Engine::AudioClip::FromSamples(name, std::vector<std::int16_t>(2205, 0), 1, 22050);
 }

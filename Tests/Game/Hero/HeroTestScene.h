@@ -5,8 +5,8 @@
 #include "Engine/Render/Components/Camera.h"
 #include "Engine/Render/Components/TrailRenderer.h"
 #include "Engine/Runtime/TestRuntime.h"
+#include "Game/HeroSettings.h"
 #include "Game/Level.h"
-#include "Game/Main.h"
 #include "Game/Player.h"
 #include "HyperCasual/Touch/FullScreenInputHandler.h"
 
@@ -36,7 +36,7 @@ struct HeroOptions {
 // main pointer every frame and every physics step, and advances the physics after each step.
 class HeroDriver : public Engine::Behaviour {
 public:
-    Engine::Ref<Level> level;
+    Engine::Ref<Tarnwick::Level> level;
     Engine::Ref<Velkor::HyperCasual::FullScreenInputHandler> input;
     void Update() override;
     void FixedUpdate() override;
@@ -65,9 +65,11 @@ public:
 
     Engine::TestRuntime runtime;
     Engine::Camera* camera = nullptr;
-    Main* main = nullptr;
-    Level* level = nullptr;
-    Player* player = nullptr;
+    // What the level handed the hero at the start: the options' A/B values, the speed lines and the
+    // fixture hook point.
+    Tarnwick::HeroSettings settings;
+    Tarnwick::Level* level = nullptr;
+    Tarnwick::Player* player = nullptr;
     Engine::Rigidbody* root = nullptr;
     Engine::Rigidbody* handLeft = nullptr;
     Engine::Rigidbody* handRight = nullptr;
@@ -78,8 +80,8 @@ public:
     std::vector<std::string> log;
 
 private:
-    void BuildHook(Player::GrapplingHook& hook, Engine::Transform& hand, const std::string& side);
-    Player::Clip MakeClip(const std::string& name);
+    void BuildHook(Tarnwick::Player::GrapplingHook& hook, Engine::Transform& hand, const std::string& side);
+    Tarnwick::Player::Clip MakeClip(const std::string& name);
 };
 
 } // namespace HeroTest

@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
+using namespace Tarnwick;
 using HeroTest::HeroOptions;
 using HeroTest::HeroScene;
 

@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
+using namespace Tarnwick;
 using HeroTest::HeroScene;
 
 namespace {

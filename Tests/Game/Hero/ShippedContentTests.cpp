@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 #include <set>
 
+using namespace Tarnwick;
+
 namespace {
 struct ShippedContent {
     ShippedContent() { RegisterGameComponents(resources()); }

@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
+using namespace Tarnwick;
 using PropsTest::PropsScene;
 
 namespace {

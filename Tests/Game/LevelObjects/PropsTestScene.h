@@ -30,7 +30,7 @@ struct PropsScene {
         : runtime({.deltaTime = 0.02,
                    .contentDirectory =
                        std::filesystem::path(TARNWICK_SOURCE_DIR) / "Tests/Game/LevelObjects/Fixtures"}) {
-        RegisterGameComponents(Engine::Resources::Of(scene()));
+        Tarnwick::RegisterGameComponents(Engine::Resources::Of(scene()));
         scene().CreateGameObject("Physics").AddComponent<Stepper>();
     }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace Tarnwick;
 using PropsTest::PropsScene;
 
 namespace {

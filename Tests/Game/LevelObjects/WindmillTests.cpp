@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
+using namespace Tarnwick;
 using PropsTest::PropsScene;
 
 TEST(Windmill, TurnsAboutItsOwnZByTheStepTimesTheSpeed) {

@@ -4,7 +4,6 @@
 #include "HyperCasual/AdKeys/AdKeys.h"
 #include "HyperCasual/Analytics/IFirebaseWrapper.h"
 #include "Sdk/Attribution/Attribution.h"
-#include "Tests/Support/TempDirectory.h"
 
 #include <algorithm>
 #include <memory>
@@ -98,8 +97,5 @@ public:
     std::optional<std::string> AdjustLevelLoopEventToken() const override { return "lvloop"; }
     std::optional<std::string> AdjustLevelStartEventToken() const override { return "lvlbeg"; }
 };
-
-// Tests/Game/AdKeysTarnwickTests.cpp names it here; the HyperCasual tests use TestSupport's own name.
-using TestSupport::TempDirectory;
 
 } // namespace HyperCasualTest

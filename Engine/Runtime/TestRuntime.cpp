@@ -11,7 +11,7 @@ namespace Engine {
 namespace {
 std::filesystem::path FreshDirectory() {
     static std::atomic<int> counter{0};
-    const auto name = "tarnwick-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    const auto name = "engine-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     auto path = std::filesystem::temp_directory_path() / name;
     std::filesystem::remove_all(path);
     return path;

@@ -3,9 +3,9 @@
 #include "Engine/Assets/Resources.h"
 #include "Engine/Assets/Template.h"
 #include "Engine/Runtime/Runtime.h"
-#include "Game/AbTestOverrides.h"
 #include "Game/Autoplay/AutoplayBot.h"
 #include "Game/RegisterGameComponents.h"
+#include "HyperCasual/AbTests/AbTestOverrides.h"
 
 #include <fstream>
 #include <iostream>
@@ -16,8 +16,8 @@ Game::Game(Engine::Runtime& runtime, GameOptions options) : runtime_(runtime), o
     Engine::Resources& resources = Engine::Resources::Of(scene);
     Tarnwick::RegisterGameComponents(resources);
     if (!options_.abGroups.empty()) {
-        scene.AddService(
-            std::make_unique<Tarnwick::AbTestOverrides>(Tarnwick::AbTestOverrides{options_.abGroups}));
+        scene.AddService(std::make_unique<Velkor::HyperCasual::AbTestOverrides>(
+            Velkor::HyperCasual::AbTestOverrides{options_.abGroups}));
     }
     const auto mainScene = resources.Load<Engine::Template>(MainScenePath);
     if (!mainScene) {

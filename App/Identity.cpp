@@ -7,6 +7,7 @@ Engine::AppIdentity TarnwickIdentity() {
     identity.productName = "Tarnwick";
     identity.companyName = "Velkor";
     identity.folder = "tarnwick";
-    identity.contentRoots = {TARNWICK_CONTENT_DIR, Velkor::HyperCasual::LayerContentRoot()};
+    identity.contentRoots = {TARNWICK_CONTENT_DIR, Velkor::HyperCasual::LayerContentRoot(),
+                             TARNWICK_GENERATED_CONTENT_DIR};
     return identity;
 }

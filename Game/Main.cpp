@@ -8,11 +8,11 @@
 #include "Engine/Platform/Screen.h"
 #include "Engine/Storage/PreferenceStore.h"
 #include "Engine/UI/Button.h"
-#include "Game/AbTestOverrides.h"
 #include "Game/FollowCamera.h"
 #include "Game/Level.h"
 #include "Game/LevelTable.h"
 #include "Game/Player.h"
+#include "HyperCasual/AbTests/AbTestOverrides.h"
 #include "HyperCasual/CpiTest/CpiTestKit.h"
 #include "HyperCasual/Service/SystemService.h"
 #include "HyperCasual/Touch/FullScreenInputHandler.h"
@@ -102,26 +102,14 @@ void Main::Start() {
 
 void Main::FetchAbTests() {
     const auto assigned = Required(systemService, "systemService").GetAbTestValueList();
-    const auto* overrides = scene().FindService<AbTestOverrides>();
+    const auto* overrides = scene().FindService<Velkor::HyperCasual::AbTestOverrides>();
     if (overrides == nullptr || overrides->groups.empty()) {
         abTests->FetchAssigned(assigned);
         return;
     }
     // Forced groups replace the assigned ones in a copy; the stored groups stay untouched.
-    std::vector<std::string> raw;
-    for (const auto& entry : abTests->CreateEntries()) {
-        if (!entry) {
-            continue;
-        }
-        const auto index = static_cast<std::size_t>(entry->index);
-        raw.resize(std::max(raw.size(), index + 1));
-        raw[index] = assigned.GetTestGroupRawValue(entry->index).value_or("");
-        for (const auto& [prefix, group] : overrides->groups) {
-            if (prefix == entry->prefix) {
-                raw[index] = prefix + "_" + group;
-            }
-        }
-    }
+    const std::vector<std::string> raw =
+        Velkor::HyperCasual::OverriddenGroupValues(assigned, abTests->CreateEntries(), *overrides);
     abTests->FetchAssigned(Velkor::HyperCasual::AbTestValueList(&raw));
 }
 

@@ -35,6 +35,10 @@ function(tarnwick_add_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE TARNWICK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              TARNWICK_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  # Tests run on the source tree's content, which includes what the build synthesises.
+  if(TARGET game_sounds)
+    add_dependencies(${name} game_sounds)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${ARG_LABELS}"
                        TEST_PREFIX "${name}.")
 endfunction()
@@ -44,6 +48,9 @@ function(tarnwick_add_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE project_options ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  if(TARGET game_sounds)
+    add_dependencies(${name} game_sounds)
+  endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()
 

@@ -6,7 +6,7 @@
 #include "Engine/Assets/Template.h"
 #include "Engine/Runtime/TestRuntime.h"
 #include "Engine/Storage/PreferenceStore.h"
-#include "Game/AbTestOverrides.h"
+#include "HyperCasual/AbTests/AbTestOverrides.h"
 #include "Game/Autoplay/AutoplayBot.h"
 #include "Game/Level.h"
 #include "Game/LevelTable.h"
@@ -69,7 +69,7 @@ struct Game {
         Engine::Resources& resources = Engine::Resources::Of(scene);
         RegisterGameComponents(resources);
         largest = FindLargest(runtime);
-        scene.AddService(std::make_unique<AbTestOverrides>(AbTestOverrides{{{"LevelTable", largest.table}}}));
+        scene.AddService(std::make_unique<Velkor::HyperCasual::AbTestOverrides>(Velkor::HyperCasual::AbTestOverrides{{{"LevelTable", largest.table}}}));
         runtime.runtime().preferences().SetInt(Main::levelIndexKey, largest.index);
         scene.Instantiate(*resources.Load<Engine::Template>("Scenes/Main"));
         runtime.Step(2);

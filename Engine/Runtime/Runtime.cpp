@@ -143,9 +143,6 @@ void Runtime::InstallServices() {
                         options_.app.contentRoots.end());
     Resources& resources = Resources::Install(scene, contentRoots);
     resources.SetLog(&scene.log());
-#ifdef TARNWICK_GENERATED_CONTENT_DIR
-    resources.AddContentRoot(TARNWICK_GENERATED_CONTENT_DIR);
-#endif
     RegisterAudioAssets(resources);
     // Before any collider exists: components find the world as a service.
     scene.AddService(std::make_unique<PhysicsWorld>(scene));

@@ -94,7 +94,10 @@ public:
 
     // --- start-up ---
     // Once, before anything else: takes the (started) attribution wrapper (none: one of its own that
-    // reports nothing, and an error in the log), creates the analytics queue, fixes the frame rate, reads the
+    // reports nothing, and an error in the log). The service only reads attribution and reports revenue
+    // through it; whoever owns the wrapper starts it and reports the level flow to it (the CPI test
+    // kit does both; a game without the kit calls the wrapper's ManualStart and its OnLevelStart /
+    // OnLevelEnd itself). Then it creates the analytics queue, fixes the frame rate, reads the
     // screen, loads or creates the save record (a first open sends "qv_first_open"), applies the stored
     // resolution, draws the A/B groups on a first start (then runs `onTestGroupAssign`), hooks the log and
     // low-memory notices, starts the sound manager and launches CoStart.

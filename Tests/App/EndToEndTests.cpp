@@ -1,98 +1,34 @@
 // The executable end to end: two autoplay runs on one data directory, then what `--dump-events`
 // prints and what the preference store holds.
-#include "Tests/Support/TempDirectory.h"
+#include "Tests/Support/ExecutableRuns.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-#include <sqlite3.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using TestSupport::Json;
+using TestSupport::Names;
+using TestSupport::Select;
+using TestSupport::StoredPreference;
+using TestSupport::TempDirectory;
 
-struct Output {
-    int exitCode = -1;
-    std::string text;
-};
-
-// Runs the executable with `arguments` and returns its exit code and standard output.
-Output RunTarnwick(const std::string& arguments) {
-    const std::string command = std::string(TARNWICK_EXECUTABLE) + " " + arguments + " 2>/dev/null";
-    Output output;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return output;
-    }
-    std::array<char, 4096> buffer{};
-    std::size_t read = 0;
-    while ((read = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        output.text.append(buffer.data(), read);
-    }
-    const int status = ::pclose(pipe);
-    output.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return output;
+TestSupport::ProcessOutput RunTarnwick(const std::string& arguments) {
+    return TestSupport::RunExecutable(TARNWICK_EXECUTABLE, arguments);
 }
 
 std::vector<Json> DumpEvents(const std::filesystem::path& data) {
-    const Output dump = RunTarnwick("--dump-events --data-dir " + data.string());
-    EXPECT_EQ(dump.exitCode, 0);
-    std::vector<Json> lines;
-    std::size_t start = 0;
-    while (start < dump.text.size()) {
-        const std::size_t end = dump.text.find('\n', start);
-        lines.push_back(Json::parse(dump.text.substr(start, end - start)));
-        start = end == std::string::npos ? dump.text.size() : end + 1;
-    }
-    return lines;
-}
-
-std::vector<Json> Select(const std::vector<Json>& lines, const std::string& sdk, const std::string& kind) {
-    std::vector<Json> found;
-    for (const Json& line : lines) {
-        if (line["sdk"] == sdk && line["kind"] == kind) {
-            found.push_back(line);
-        }
-    }
-    return found;
-}
-
-std::vector<std::string> Names(const std::vector<Json>& lines) {
-    std::vector<std::string> names;
-    for (const Json& line : lines) {
-        names.push_back(line["name"].get<std::string>());
-    }
-    return names;
-}
-
-std::string StoredPreference(const std::filesystem::path& database, const std::string& key) {
-    sqlite3* db = nullptr;
-    std::string value;
-    if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, "SELECT value FROM preferences WHERE key = ?", -1, &statement, nullptr);
-        sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(statement) == SQLITE_ROW) {
-            value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        }
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return value;
+    return TestSupport::DumpEvents(TARNWICK_EXECUTABLE, data);
 }
 
 } // namespace
 
 TEST(EndToEnd, TwoAutoplayRunsReportTheFirstOpenLevelsGroupsAndAttributionOnce) {
-    const TestSupport::TempDirectory root;
+    TempDirectory root("tarnwick-e2e");
     const std::filesystem::path data = root.path() / "D";
     // The hold scheme and plain steering: what the bot plays best.
     const std::string play = "--headless --autoplay --levels 2 --quiet --ab ControlScheme=AnywhereV2 "
@@ -163,7 +99,7 @@ TEST(EndToEnd, TwoAutoplayRunsReportTheFirstOpenLevelsGroupsAndAttributionOnce) 
 }
 
 TEST(EndToEnd, AnInterstitialAfterThirtySecondsOfPlayIsClosedByTheBotAndPaysItsRevenue) {
-    const TestSupport::TempDirectory root;
+    TempDirectory root("tarnwick-e2e");
     const std::filesystem::path data = root.path() / "D";
     // An ad that plays longer than the emergency button's wait: the bot must wait for the close
     // button, not press the emergency button through the ad.

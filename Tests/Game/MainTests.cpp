@@ -1,6 +1,6 @@
 #include "Engine/Input/Keyboard.h"
 #include "Engine/Render/Components/ParticleSystem.h"
-#include "Game/AbTestOverrides.h"
+#include "HyperCasual/AbTests/AbTestOverrides.h"
 #include "Tests/Game/GameFlowScene.h"
 
 #include <gtest/gtest.h>
@@ -246,8 +246,9 @@ TEST(MainLevelTable, ABrokenTableIsReportedByFileAndPath) {
 
 TEST(MainAbTests, ForcedGroupsWinForOneRunAndLeaveTheStoredOnesAlone) {
     GameFlowScene game({.groups = {"LevelTable_WithSnow", "ControlScheme_AnywhereV2"}});
-    game.scene().AddService(std::make_unique<AbTestOverrides>(AbTestOverrides{
-        {{"ControlScheme", "AnywhereHybrid"}, {"NearMiss", "On"}, {"LevelTable", "Points"}}}));
+    game.scene().AddService(
+        std::make_unique<Velkor::HyperCasual::AbTestOverrides>(Velkor::HyperCasual::AbTestOverrides{
+            {{"ControlScheme", "AnywhereHybrid"}, {"NearMiss", "On"}, {"LevelTable", "Points"}}}));
     game.runtime.Step();
     EXPECT_EQ(game.main->abTests->ControlSchemeName, "AnywhereHybrid");
     EXPECT_EQ(game.main->abTests->NearMissName, "On");

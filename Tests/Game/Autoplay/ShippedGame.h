@@ -4,10 +4,10 @@
 #include "Engine/Assets/Template.h"
 #include "Engine/Runtime/TestRuntime.h"
 #include "Engine/Storage/PreferenceStore.h"
-#include "Game/AbTestOverrides.h"
 #include "Game/Autoplay/AutoplayBot.h"
 #include "Game/Main.h"
 #include "Game/RegisterGameComponents.h"
+#include "HyperCasual/AbTests/AbTestOverrides.h"
 
 #include <memory>
 #include <string>
@@ -31,8 +31,8 @@ struct ShippedGame {
         Engine::Resources& resources = Engine::Resources::Of(scene);
         Tarnwick::RegisterGameComponents(resources);
         if (!options.groups.empty()) {
-            scene.AddService(
-                std::make_unique<Tarnwick::AbTestOverrides>(Tarnwick::AbTestOverrides{options.groups}));
+            scene.AddService(std::make_unique<Velkor::HyperCasual::AbTestOverrides>(
+                Velkor::HyperCasual::AbTestOverrides{options.groups}));
         }
         runtime.runtime().preferences().SetInt(Tarnwick::Main::levelIndexKey, options.levelIndex);
         scene.Instantiate(*resources.Load<Engine::Template>("Scenes/Main"));

@@ -1,0 +1,95 @@
+#pragma once
+
+// What the end-to-end tests of the executables share: running one, reading what its local SDKs
+// recorded (`--dump-events`) and what its preference store holds, in a directory of their own.
+#include "Tests/Support/TempDirectory.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <sqlite3.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace TestSupport {
+
+using Json = nlohmann::ordered_json;
+
+struct ProcessOutput {
+    int exitCode = -1;
+    std::string text;
+};
+
+// Runs `executable arguments` with standard error dropped; its exit code and standard output.
+inline ProcessOutput RunExecutable(const std::string& executable, const std::string& arguments) {
+    const std::string command = executable + " " + arguments + " 2>/dev/null";
+    ProcessOutput output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return output;
+    }
+    std::array<char, 4096> buffer{};
+    std::size_t read = 0;
+    while ((read = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+        output.text.append(buffer.data(), read);
+    }
+    const int status = ::pclose(pipe);
+    output.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return output;
+}
+
+// What `executable --dump-events` prints for the data directory, one record a line.
+inline std::vector<Json> DumpEvents(const std::string& executable, const std::filesystem::path& data) {
+    const ProcessOutput dump = RunExecutable(executable, "--dump-events --data-dir " + data.string());
+    EXPECT_EQ(dump.exitCode, 0);
+    std::vector<Json> lines;
+    std::istringstream text(dump.text);
+    for (std::string line; std::getline(text, line);) {
+        lines.push_back(Json::parse(line));
+    }
+    return lines;
+}
+
+// The records of one SDK and kind, and of one name when given.
+inline std::vector<Json> Select(const std::vector<Json>& lines, const std::string& sdk,
+                                const std::string& kind, const std::string& name = "") {
+    std::vector<Json> found;
+    std::copy_if(lines.begin(), lines.end(), std::back_inserter(found), [&](const Json& line) {
+        return line["sdk"] == sdk && line["kind"] == kind && (name.empty() || line["name"] == name);
+    });
+    return found;
+}
+
+inline std::vector<std::string> Names(const std::vector<Json>& lines) {
+    std::vector<std::string> names;
+    for (const Json& line : lines) {
+        names.push_back(line["name"].get<std::string>());
+    }
+    return names;
+}
+
+// The text stored under `key` in a preference store's database; empty when there is none.
+inline std::string StoredPreference(const std::filesystem::path& database, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::string value;
+    if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, "SELECT value FROM preferences WHERE key = ?", -1, &statement, nullptr);
+        sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(statement) == SQLITE_ROW) {
+            value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+} // namespace TestSupport

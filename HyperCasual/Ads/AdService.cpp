@@ -279,6 +279,7 @@ Engine::Routine AdService::CoShowInterstitial(std::optional<std::string> placeme
     }
     playing_ = true;
     currentFullScreenAdClicked_ = false;
+    fullScreenShownAt_ = scene().time().unscaledTime();
     sdk_->ShowInterstitial(*InterstitialUnit(), placement, std::nullopt);
     const Engine::Ref<AdService> self(this);
     co_await CoWaitAd();
@@ -300,6 +301,7 @@ Engine::Routine AdService::CoShowRewarded() {
     }
     playing_ = true;
     currentFullScreenAdClicked_ = false;
+    fullScreenShownAt_ = scene().time().unscaledTime();
     sdk_->ShowRewardedAd(*RewardedUnit(), std::nullopt, std::nullopt);
     const Engine::Ref<AdService> self(this);
     co_await CoWaitAd();
@@ -356,17 +358,27 @@ void AdService::OnRewardedDisplayFailed() {
 }
 
 void AdService::HandleInterstitialClicked(const Sdk::AdNotification&) {
-    if (!currentFullScreenAdClicked_) {
-        currentFullScreenAdClicked_ = true;
-        OnClicked("interstitial");
-    }
+    OnFullScreenClicked("interstitial");
 }
 
 void AdService::HandleRewardedClicked(const Sdk::AdNotification&) {
-    if (!currentFullScreenAdClicked_) {
-        currentFullScreenAdClicked_ = true;
-        OnClicked("rewarded");
+    OnFullScreenClicked("rewarded");
+}
+
+void AdService::OnFullScreenClicked(const std::string& placement) {
+    if (currentFullScreenAdClicked_) {
+        return;
     }
+    const double now = scene().time().unscaledTime();
+    if (!fullScreenShownAt_ || now - *fullScreenShownAt_ < kMinShownBeforeClick) {
+        scene().log().Warning(fmt::format(
+            "AdService: a {} click reported {} is not counted", placement,
+            fullScreenShownAt_ ? fmt::format("{:.2f} s after the ad was shown", now - *fullScreenShownAt_)
+                               : std::string("before any ad was shown")));
+        return;
+    }
+    currentFullScreenAdClicked_ = true;
+    OnClicked(placement);
 }
 
 void AdService::HandleBannerClicked(const Sdk::AdNotification&) {

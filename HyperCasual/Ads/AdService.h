@@ -25,11 +25,17 @@ class Analytics;
 // for them to close (offering an emergency next button when one does not), and reports clicks, revenue
 // and display failures to the analytics queue.
 //
+// A full-screen ad's click is counted only when the SDK reports it at least kMinShownBeforeClick seconds
+// after the ad was asked for: no press that began in the ad's first half second is the player's choice
+// (the SDK should ignore such presses itself; an SDK that does not must not make them invalid clicks).
+//
 // Inert until CoStart has finished; then the system service calls ManualUpdate once per frame. SDK
 // notifications arrive on the main thread between frames. Without an SDK, or when it fails to start,
 // the service runs without ads.
 class AdService : public Engine::Behaviour {
 public:
+    static constexpr double kMinShownBeforeClick = 0.5;
+
     // Editor-set.
     float emergencyNextButtonWaitTime = 5.0f; // seconds on screen before the emergency button shows
     float checkLoadStateInterval = 1.0f;      // seconds between readiness polls
@@ -87,6 +93,8 @@ private:
     bool RewardedReadyInternal();
     Engine::Routine CoWaitAd();
     void OnClicked(const std::string& placement);
+    // Counts the shown full-screen ad's first click that is consistent with the press rule.
+    void OnFullScreenClicked(const std::string& placement);
     void OnRevenuePaid(const std::string& placement, const Sdk::AdInfo& info);
 
     void OnInterstitialLoadFailed();
@@ -130,6 +138,8 @@ private:
     bool bannerDisableRequested_ = false;
     bool currentBannerClicked_ = false;
     bool currentFullScreenAdClicked_ = false;
+    // Unscaled time at which the current full-screen ad was asked for; none before the first.
+    std::optional<double> fullScreenShownAt_;
 
     Sdk::IAdMediation* sdk_ = nullptr; // the scene's service, found by CoStart
     std::vector<Sdk::AdSubscriptionId> subscriptions_;

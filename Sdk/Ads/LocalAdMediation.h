@@ -26,7 +26,8 @@ class MainThreadQueue;
 // Ad mediation on the desktop, behaving like a real service in its test mode: initialisation finishes
 // after a delay; loads finish after a latency and fill at a rate (offline, every load fails); a shown
 // full-screen ad is a test screen over the game that pays its eCPM when it appears, reports presses on
-// its body as clicks and closes with its close button; a rewarded ad grants its reward once it has
+// its body as clicks (only presses that began on it, after its first half second) and closes with its
+// close button; a rewarded ad grants its reward once it has
 // played to its end; a shown banner pays per impression and refreshes. Everything runs on the main
 // thread: time advances once per frame (unscaled frame time, the same with or without a window) and
 // every notification goes through the main-thread queue. Impressions, clicks, rewards and closes also

@@ -40,7 +40,9 @@ FullScreenAdView::FullScreenAdView(Engine::Scene& scene, const AdInfo& info,
                                                 kAdScreenSortingOrder + 1);
     root_ = &canvas.gameObject();
     Engine::Image& body = AddPanel(canvas.transform(), "Body", FillParent(), kAdBackground);
-    body.gameObject().AddComponent<PressArea>().onPress = std::move(onBodyPress);
+    PressArea& pressArea = body.gameObject().AddComponent<PressArea>();
+    pressArea.onPress = std::move(onBodyPress);
+    pressArea.IgnorePressesBefore(scene.time().unscaledTime() + kIgnorePressesFor);
     body_ = &body;
     const bool rewarded = info.format == AdFormat::Rewarded;
     AddLabel(body.transform(), "Title", AnchoredBox({0.5f, 0.5f}, {0.0f, 260.0f}, {1000.0f, 200.0f}),

@@ -24,9 +24,12 @@ namespace Sdk {
 // through real UI elements, so a test or the autoplay bot presses them exactly as a player would.
 
 // A full-screen test ad: a body that reports presses, a countdown, and a close button that appears
-// when the ad allows closing.
+// when the ad allows closing. The body ignores presses that begin in the ad's first
+// kIgnorePressesFor seconds: a finger tapping the game just then meant the game, not the ad.
 class FullScreenAdView {
 public:
+    static constexpr double kIgnorePressesFor = 0.5;
+
     FullScreenAdView(Engine::Scene& scene, const AdInfo& info, std::function<void()> onBodyPress,
                      std::function<void()> onClose);
     ~FullScreenAdView();
@@ -52,7 +55,8 @@ private:
     bool closeShown_ = false;
 };
 
-// The banner strip at the top or bottom of the screen.
+// The banner strip at the top or bottom of the screen. Only a press that began on the strip is one on
+// the banner: a finger that slides onto it from the game is still playing.
 class BannerView {
 public:
     BannerView(Engine::Scene& scene, BannerPosition position, std::function<void()> onPress);

@@ -3,9 +3,12 @@
 #include "Engine/Runtime/TestRuntime.h"
 #include "Engine/UI/RectLayout.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <vector>
 
 namespace SdkTest {
 
@@ -29,6 +32,29 @@ struct LocalScreenScene {
         const glm::vec2 at = rect->center();
         runtime.PointerDown(0, at);
         runtime.PointerUp(0, at);
+        runtime.Step();
+    }
+
+    // One step of a timeline: what to do once the frames have reached `at` seconds from its origin
+    // (negative: before it).
+    struct Timed {
+        double at;
+        std::function<void()> action;
+    };
+
+    // Runs the steps in time order, each in the gap after the first frame at or past its time (a
+    // pointer event queued there is dispatched in the next frame), then that one more frame.
+    void RunTimeline(std::vector<Timed> steps) {
+        std::stable_sort(steps.begin(), steps.end(),
+                         [](const Timed& a, const Timed& b) { return a.at < b.at; });
+        const double earliest = steps.empty() ? 0.0 : std::min(steps.front().at, 0.0);
+        const double origin = scene.time().unscaledTime() - earliest;
+        for (const Timed& step : steps) {
+            while (scene.time().unscaledTime() < origin + step.at - 1e-9) {
+                runtime.Step();
+            }
+            step.action();
+        }
         runtime.Step();
     }
 

@@ -1,3 +1,4 @@
+#include "HyperCasual/Touch/FullScreenInputHandler.h"
 #include "Tests/HyperCasual/Ads/AdTestScene.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +110,7 @@ TEST(AdService, OneClickEventPerFullScreenAdAndPerBannerImpression) {
         scene.runtime.StepSeconds(1.0);
         const auto routine = scene.Run(scene.ads->CoShowInterstitial(std::string("level_end")));
         ASSERT_TRUE(scene.ads->Playing());
+        scene.runtime.StepSeconds(Velkor::HyperCasual::AdService::kMinShownBeforeClick);
         sdk.Raise(Kind::InterstitialClicked);
         sdk.Raise(Kind::InterstitialClicked);
         sdk.Raise(Kind::InterstitialHidden);
@@ -128,6 +130,96 @@ TEST(AdService, OneClickEventPerFullScreenAdAndPerBannerImpression) {
     ASSERT_EQ(click.Parameters().size(), 1u);
     EXPECT_EQ(click.Parameters()[0].CustomName(), "placement");
     EXPECT_EQ(click.Parameters()[0].StringValue(), "banner");
+}
+
+TEST(AdService, AFullScreenClickCountsOnlyOnceTheAdHasBeenShownForHalfASecond) {
+    struct Case {
+        const char* name;
+        bool rewarded;
+        std::optional<double> clickAfter; // none: the click comes before any ad was shown
+        std::size_t events;
+    };
+    const Case cases[] = {
+        {"before any ad", false, std::nullopt, 0},
+        {"at 0.2 s", false, 0.2, 0},
+        {"at 1 s", false, 1.0, 1},
+        {"a rewarded ad at 0.2 s", true, 0.2, 0},
+        {"a rewarded ad at 1 s", true, 1.0, 1},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        ReadyScene ready;
+        AdScene& scene = ready.scene;
+        const Kind clicked = test.rewarded ? Kind::RewardedClicked : Kind::InterstitialClicked;
+        if (test.clickAfter) {
+            ready.sdk.rewardedReady = true;
+            scene.ads->LoadRewarded();
+            scene.runtime.StepSeconds(1.1);
+            scene.Run(test.rewarded ? scene.ads->CoShowRewarded()
+                                    : scene.ads->CoShowInterstitial(std::nullopt));
+            ASSERT_TRUE(scene.ads->Playing());
+            scene.runtime.StepSeconds(*test.clickAfter);
+        }
+        ready.sdk.Raise(clicked, test.rewarded ? kRewarded : kInterstitial);
+        EXPECT_EQ(scene.EventCount("qv_ad_click"), test.events);
+        const auto warnings = scene.Lines(LogType::Warning);
+        EXPECT_EQ(
+            std::count_if(warnings.begin(), warnings.end(),
+                          [](const std::string& line) { return line.find("click") != std::string::npos; }),
+            test.events == 0 ? 1 : 0)
+            << "a dropped click is logged";
+    }
+}
+
+TEST(AdService, OverTheLocalSdkNoPressOfTheGameBecomesAnAdClick) {
+    AdScene scene;
+    Sdk::LocalAdSettings settings;
+    settings.initializationDelay = 0.25;
+    Sdk::LocalAdMediation& sdk = scene.UseLocal(settings);
+    std::size_t sdkClicks = 0;
+    for (const Kind kind : {Kind::InterstitialClicked, Kind::BannerClicked}) {
+        sdk.Subscribe(kind, [&sdkClicks](const Sdk::AdNotification&) { ++sdkClicks; });
+    }
+    // The game's touch surface under the ads, as the game has it.
+    scene.scene.CreateGameObject("Game").AddComponent<Velkor::HyperCasual::FullScreenInputHandler>();
+    scene.Start();
+    scene.runtime.StepSeconds(3.0);
+    ASSERT_TRUE(scene.ads->InterstitialReady());
+    const auto strip = sdk.BannerScreenRect();
+    ASSERT_TRUE(strip.has_value());
+
+    const glm::vec2 game{540.0f, 1200.0f};
+    auto& input = scene.runtime;
+    scene.RunTimeline({
+        {-0.4, [&] { input.PointerDown(0, game); }}, // a swing, held on as the ad comes up
+        {0.0, [&] { scene.Run(scene.ads->CoShowInterstitial(std::string("level_end"))); }},
+        {0.2, [&] { input.PointerDown(1, game); }}, // the next swing's press, in the ad's first moments
+        {0.3, [&] { input.PointerUp(1, game); }},
+        {0.6, [&] { input.PointerMove(0, game + glm::vec2(0.0f, 300.0f)); }},
+        {0.8, [&] { input.PointerUp(0, game + glm::vec2(0.0f, 300.0f)); }},
+    });
+    ASSERT_EQ(sdk.ShowingFullScreenFormat(), Sdk::AdFormat::Interstitial);
+    EXPECT_EQ(sdkClicks, 0u);
+    EXPECT_EQ(scene.EventCount("qv_ad_click"), 0u);
+
+    scene.runtime.StepSeconds(0.2);
+    scene.Tap(sdk.AdBodyScreenRect()); // a fresh press at 1 s: the player's
+    EXPECT_EQ(sdkClicks, 1u);
+    EXPECT_EQ(scene.EventCount("qv_ad_click"), 1u);
+    scene.runtime.StepSeconds(3.0);
+    scene.Tap(sdk.CloseButtonScreenRect());
+    ASSERT_FALSE(sdk.ShowingFullScreenFormat().has_value());
+
+    scene.RunTimeline({
+        {0.0, [&] { input.PointerDown(0, game); }},
+        {0.3, [&] { input.PointerMove(0, strip->center()); }},
+        {0.5, [&] { input.PointerUp(0, strip->center()); }},
+    });
+    EXPECT_EQ(sdkClicks, 1u) << "a press slid onto the banner from the game";
+    scene.Tap(strip);
+    EXPECT_EQ(sdkClicks, 2u);
+    ASSERT_EQ(scene.EventCount("qv_ad_click"), 2u);
+    EXPECT_EQ(scene.firebase.events.back().Parameters()[0].StringValue(), "banner");
 }
 
 TEST(AdService, RevenueIsReportedToAnalyticsAndAttributionOnlyWhenAboveZero) {
@@ -301,6 +393,7 @@ TEST(AdService, OverTheLocalSdkATestAdPaysIsClickedAndClosesByItsButton) {
     EXPECT_EQ(scene.EventCount("qv_revenue"), 2u) << "the banner's impression and the interstitial's";
     ASSERT_EQ(scene.attribution->revenues.size(), 2u);
     EXPECT_EQ(scene.attribution->revenues[1].placement, "level_end");
+    scene.runtime.StepSeconds(Sdk::FullScreenAdView::kIgnorePressesFor);
     scene.Tap(sdk.AdBodyScreenRect());
     scene.Tap(sdk.AdBodyScreenRect());
     EXPECT_EQ(scene.EventCount("qv_ad_click"), 1u);

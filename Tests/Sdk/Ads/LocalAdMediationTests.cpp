@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 using Sdk::AdFormat;
@@ -133,6 +134,7 @@ TEST(LocalAdMediation, AnInterstitialPaysOnShowCountsEveryBodyPressAndClosesOnly
     EXPECT_FALSE(scene.ads.IsInterstitialReady(kInterstitial));
 
     EXPECT_FALSE(scene.ads.CloseButtonScreenRect().has_value()) << "no close button for the first 3 s";
+    scene.runtime.StepSeconds(Sdk::FullScreenAdView::kIgnorePressesFor);
     scene.Tap(scene.ads.AdBodyScreenRect());
     scene.Tap(scene.ads.AdBodyScreenRect());
     EXPECT_EQ(scene.Count(Kind::InterstitialClicked), 2u) << "the SDK reports every press";
@@ -222,6 +224,84 @@ TEST(LocalAdMediation, AShownBannerPaysPerImpressionAndRefreshesWhileShown) {
     scene.ads.HideBanner(kBanner);
     scene.runtime.StepSeconds(6.0);
     EXPECT_EQ(scene.Count(Kind::BannerRevenuePaid), 2u) << "a hidden banner does not refresh";
+}
+
+TEST(LocalAdMediation, OnlyAPressThatBeginsAndEndsOnTheShownAdIsAClick) {
+    // One finger's gesture, in seconds from the moment the ad appears (negative: before): where it goes
+    // down, and where it lifts (sliding there half-way through when that is elsewhere).
+    struct Gesture {
+        std::int32_t pointer;
+        double down;
+        glm::vec2 from;
+        double up;
+        glm::vec2 to;
+    };
+    struct Case {
+        const char* name;
+        AdFormat format;
+        std::vector<Gesture> gestures;
+        std::size_t clicks;
+    };
+    const glm::vec2 game{540.0f, 1200.0f};
+    const glm::vec2 elsewhere{300.0f, 700.0f};
+    const glm::vec2 banner{540.0f, 75.0f};
+    const std::vector<Case> cases{
+        {"held across the ad's appearance, lifted on it",
+         AdFormat::Interstitial,
+         {{0, -0.4, game, 1.0, game}},
+         0},
+        {"held across the appearance, dragged over the ad",
+         AdFormat::Interstitial,
+         {{0, -0.4, game, 1.2, elsewhere}},
+         0},
+        {"begins at 0.2 s", AdFormat::Interstitial, {{0, 0.2, game, 0.3, game}}, 0},
+        {"begins at 0.2 s, held past 0.5 s", AdFormat::Interstitial, {{0, 0.2, game, 1.0, game}}, 0},
+        {"a fresh press at 1 s", AdFormat::Interstitial, {{0, 1.0, game, 1.1, game}}, 1},
+        {"a fresh press at 1 s beside a finger held from before",
+         AdFormat::Rewarded,
+         {{0, -0.4, game, 1.5, game}, {1, 1.0, elsewhere, 1.1, elsewhere}},
+         1},
+        {"begins on the game, slides onto the banner", AdFormat::Banner, {{0, 0.5, game, 1.0, banner}}, 0},
+        {"held where the banner appears", AdFormat::Banner, {{0, -0.4, banner, 0.5, banner}}, 0},
+        {"begins on the banner, slides off it", AdFormat::Banner, {{0, 0.5, banner, 1.0, game}}, 0},
+        {"begins and ends on the banner", AdFormat::Banner, {{0, 0.2, banner, 0.3, banner}}, 1},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        MediationScene scene;
+        scene.Initialize();
+        std::vector<SdkTest::LocalScreenScene::Timed> timeline;
+        Kind clicked = Kind::BannerClicked;
+        if (test.format == AdFormat::Banner) {
+            scene.ads.CreateBanner(kBanner, Sdk::BannerPosition::BottomCenter);
+            scene.runtime.StepSeconds(0.5);
+            scene.runtime.Step();
+            timeline.push_back({0.0, [&] { scene.ads.ShowBanner(kBanner); }});
+        } else {
+            const std::string& unit = test.format == AdFormat::Rewarded ? kRewarded : kInterstitial;
+            scene.LoadAndWait(unit, test.format);
+            clicked = test.format == AdFormat::Rewarded ? Kind::RewardedClicked : Kind::InterstitialClicked;
+            timeline.push_back({0.0, [&, unit, format = test.format] {
+                                    format == AdFormat::Rewarded
+                                        ? scene.ads.ShowRewardedAd(unit, std::nullopt, std::nullopt)
+                                        : scene.ads.ShowInterstitial(unit, std::nullopt, std::nullopt);
+                                }});
+        }
+        for (const Gesture& finger : test.gestures) {
+            timeline.push_back(
+                {finger.down, [&, finger] { scene.runtime.PointerDown(finger.pointer, finger.from); }});
+            if (finger.to != finger.from) {
+                timeline.push_back({(finger.down + finger.up) / 2.0,
+                                    [&, finger] { scene.runtime.PointerMove(finger.pointer, finger.to); }});
+            }
+            timeline.push_back(
+                {finger.up, [&, finger] { scene.runtime.PointerUp(finger.pointer, finger.to); }});
+        }
+        scene.RunTimeline(std::move(timeline));
+        ASSERT_TRUE(test.format == AdFormat::Banner ? scene.ads.BannerScreenRect().has_value()
+                                                    : scene.ads.ShowingFullScreenFormat().has_value());
+        EXPECT_EQ(scene.Count(clicked), test.clicks);
+    }
 }
 
 TEST(LocalAdMediation, DebuggerScreensListUnitsAndTheAdsServedAndClose) {

@@ -4,12 +4,59 @@
 #include "Engine/Core/Scene.h"
 #include "Engine/Physics/Collider.h"
 #include "Engine/Physics/PhysicsWorld.h"
+#include "Engine/Physics/Rigidbody.h"
+#include "Engine/Render/Components/MeshFilter.h"
 #include "Game/FollowCamera.h"
+#include "Game/Level.h"
+#include "Game/Player.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/matrix.hpp>
+#include <memory>
 
 namespace Tarnwick {
+
+namespace {
+
+// Whether the segment from a to b meets the box of the renderer's mesh, in the mesh's own frame
+// (exact for the boxes most scenery is made of, a little generous for round meshes).
+bool SegmentMeetsMeshBox(Engine::MeshRenderer& renderer, const glm::vec3& a, const glm::vec3& b) {
+    Engine::MeshFilter* filter = renderer.gameObject().GetComponent<Engine::MeshFilter>();
+    if (filter == nullptr) {
+        return false;
+    }
+    const std::shared_ptr<Engine::Mesh>& mesh = filter->sharedMesh();
+    if (!mesh || mesh->empty()) {
+        return false;
+    }
+    const glm::mat4 toLocal = glm::inverse(renderer.transform().localToWorldMatrix());
+    const glm::vec3 from(toLocal * glm::vec4(a, 1.0f));
+    const glm::vec3 along = glm::vec3(toLocal * glm::vec4(b, 1.0f)) - from;
+    const Engine::Bounds& box = mesh->bounds();
+    float enter = 0.0f;
+    float leave = 1.0f;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::abs(along[axis]) < 1e-9f) {
+            if (from[axis] < box.min[axis] || from[axis] > box.max[axis]) {
+                return false;
+            }
+            continue;
+        }
+        const float t0 = (box.min[axis] - from[axis]) / along[axis];
+        const float t1 = (box.max[axis] - from[axis]) / along[axis];
+        enter = std::max(enter, std::min(t0, t1));
+        leave = std::min(leave, std::max(t0, t1));
+        if (enter > leave) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 std::vector<Engine::MeshRenderer*> SightLineFade::FadedRenderers() const {
     std::vector<Engine::MeshRenderer*> faded;
@@ -34,13 +81,19 @@ void SightLineFade::LateUpdate() {
         const glm::vec3 eye = transform().position();
         const glm::vec3 root = camera->FollowTransform->position();
         const glm::vec3 head = root + glm::vec3(0.0f, headHeight, 0.0f);
+        if (decoratedFor_.get() != camera->FollowTransform.get()) {
+            GatherDecorations(*camera->FollowTransform);
+        }
         // The camera follows the hero at a fixed offset, so both move by the hero's velocity.
-        const glm::vec3 ahead =
-            camera->playerRootRb ? camera->playerRootRb->velocity() * lookAheadSeconds : glm::vec3(0.0f);
-        MarkInTheWay(eye, root);
-        MarkInTheWay(eye, head);
-        MarkInTheWay(eye + ahead, root + ahead);
-        MarkInTheWay(eye + ahead, head + ahead);
+        const glm::vec3 velocity = camera->playerRootRb ? camera->playerRootRb->velocity() : glm::vec3(0.0f);
+        const int steps = std::max(lookAheadSteps, 0);
+        for (int step = 0; step <= steps; ++step) {
+            const float seconds =
+                steps > 0 ? lookAheadSeconds * static_cast<float>(step) / static_cast<float>(steps) : 0.0f;
+            MarkInTheWay(eye + velocity * seconds, root + velocity * seconds);
+            MarkInTheWay(eye + velocity * seconds, head + velocity * seconds);
+            MarkDecorationsInTheWay(eye + velocity * seconds, root + velocity * seconds);
+        }
     }
     const float step = fadeSeconds > 0.0f
                            ? (1.0f - seeThroughOpacity) * scene().time().unscaledDeltaTime() / fadeSeconds
@@ -76,9 +129,36 @@ void SightLineFade::MarkInTheWay(const glm::vec3& from, const glm::vec3& to) {
     const auto hits = Engine::PhysicsWorld::Of(scene()).RaycastAll(from, line / length, length, sceneryMask,
                                                                    Engine::QueryTriggerInteraction::Collide);
     for (const Engine::RaycastHit& hit : hits) {
-        for (Engine::MeshRenderer* renderer :
-             hit.collider->gameObject().GetComponentsInChildren<Engine::MeshRenderer>()) {
+        const Engine::GameObject& whole =
+            hit.rigidbody != nullptr ? hit.rigidbody->gameObject() : hit.collider->gameObject();
+        for (Engine::MeshRenderer* renderer : whole.GetComponentsInChildren<Engine::MeshRenderer>()) {
             MarkRenderer(*renderer);
+        }
+    }
+}
+
+void SightLineFade::MarkDecorationsInTheWay(const glm::vec3& from, const glm::vec3& to) {
+    for (const Engine::Ref<Engine::MeshRenderer>& decoration : decorations_) {
+        Engine::MeshRenderer* renderer = decoration.get();
+        if (renderer != nullptr && renderer->enabled() && SegmentMeetsMeshBox(*renderer, from, to)) {
+            MarkRenderer(*renderer);
+        }
+    }
+}
+
+void SightLineFade::GatherDecorations(Engine::Transform& hero) {
+    decoratedFor_ = hero;
+    decorations_.clear();
+    const Level* level = hero.gameObject().GetComponentInParent<Level>();
+    if (level == nullptr) {
+        return;
+    }
+    for (Engine::MeshRenderer* renderer :
+         level->gameObject().GetComponentsInChildren<Engine::MeshRenderer>()) {
+        const Engine::GameObject& object = renderer->gameObject();
+        if (object.GetComponent<Engine::Collider>() == nullptr && object.layer() != Engine::Layers::Player &&
+            object.GetComponentInParent<Player>() == nullptr) {
+            decorations_.emplace_back(*renderer);
         }
     }
 }

@@ -79,11 +79,14 @@ TEST_P(ShippedLevel, TheBotClearsItWithinTwoMinutes) {
             continue;
         }
         ++seenFrames;
-        hiddenFrames += AutoplayTest::HiddenBehindScenery(AutoplayTest::LevelScenery(level->gameObject()),
-                                                          game.main->FollowCamera->transform().position(),
-                                                          hero->RootBone->position())
-                            ? 1
-                            : 0;
+        // The line ends on the hero's body (its capsule is 0.35 thick around the root), not inside it.
+        const glm::vec3 eye = game.main->FollowCamera->transform().position();
+        const glm::vec3 root = hero->RootBone->position();
+        const glm::vec3 skin = root + glm::normalize(eye - root) * 0.35f;
+        if (AutoplayTest::HiddenBehindScenery(AutoplayTest::LevelScenery(level->gameObject(), *hero), eye,
+                                              skin)) {
+            ++hiddenFrames;
+        }
     }
     ASSERT_TRUE(bot.finished());
     const AutoplayReport& report = bot.report();

@@ -5,7 +5,6 @@
 // the material drawn with), so it also sees scenery the game's own fading would miss.
 #define GLM_ENABLE_EXPERIMENTAL
 #include "Engine/Core/GameObject.h"
-#include "Engine/Physics/Layers.h"
 #include "Engine/Render/Components/MeshFilter.h"
 #include "Engine/Render/Components/MeshRenderer.h"
 #include "Game/Level.h"
@@ -17,19 +16,31 @@
 
 namespace AutoplayTest {
 
-// A surface hides what is behind it while it is drawn opaque or no more than half see-through.
+// Solid scenery hides what is behind it until it is faded past half way; surfaces that are
+// see-through by design (water, the goal) never do.
 inline bool Hides(const Engine::MeshRenderer& renderer) {
     const Engine::Material& drawn = renderer.drawnMaterial();
-    return !drawn.transparent() || drawn.color().a > 0.5f;
+    return !renderer.sharedMaterial().transparent() && (!drawn.transparent() || drawn.color().a > 0.5f);
 }
 
-// The level's meshes, without the hero's and the hook points' (they are what the player looks at).
-inline std::vector<Engine::MeshRenderer*> LevelScenery(const Engine::GameObject& level) {
+// Whether the object is `ancestor` or lies under it.
+inline bool Under(const Engine::Transform& object, const Engine::Transform* ancestor) {
+    for (const Engine::Transform* at = &object; at != nullptr; at = at->parent()) {
+        if (at == ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The level's meshes, without the hero's (its body, and its hook heads, which fly into the level).
+inline std::vector<Engine::MeshRenderer*> LevelScenery(const Engine::GameObject& level,
+                                                       const Tarnwick::Player& hero) {
     std::vector<Engine::MeshRenderer*> scenery;
     for (Engine::MeshRenderer* renderer : level.GetComponentsInChildren<Engine::MeshRenderer>()) {
-        const Engine::GameObject& object = renderer->gameObject();
-        if (renderer->enabled() && object.layer() != Engine::Layers::HookPoint &&
-            object.GetComponentInParent<Tarnwick::Player>() == nullptr) {
+        const Engine::Transform& at = renderer->transform();
+        if (renderer->enabled() && !Under(at, &hero.transform()) && !Under(at, hero.Left.HookEnd.get()) &&
+            !Under(at, hero.Right.HookEnd.get())) {
             scenery.push_back(renderer);
         }
     }

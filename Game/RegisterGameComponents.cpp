@@ -15,6 +15,7 @@
 #include "Game/Player.h"
 #include "Game/PlayerCollision.h"
 #include "Game/PlayerProximity.h"
+#include "Game/SightLineFade.h"
 #include "HyperCasual/CpiTest/RegisterCpiTestComponents.h"
 #include "HyperCasual/Service/RegisterSystemServiceComponents.h"
 #include "HyperCasual/Service/SystemService.h"
@@ -44,6 +45,7 @@ void RegisterGameComponents(Engine::Resources& resources) {
     components.Register<PlayerProximity>("PlayerProximity");
     components.Register<HookPoint>("HookPoint");
     components.Register<FollowCamera>("FollowCamera");
+    components.Register<SightLineFade>("SightLineFade");
     components.Register<AppearingGoal>("AppearingGoal");
     components.Register<EffectBurst>("EffectBurst");
     components.Register<Explode>("Explode");

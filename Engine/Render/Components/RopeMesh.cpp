@@ -10,7 +10,19 @@
 
 namespace Engine {
 
-void RopeMesh::Rebuild() {
+namespace {
+
+float DistanceToSegment(const glm::vec3& point, const glm::vec3& a, const glm::vec3& b) {
+    const glm::vec3 ab = b - a;
+    const float lengthSquared = glm::dot(ab, ab);
+    const float t =
+        lengthSquared > 0.0f ? std::clamp(glm::dot(point - a, ab) / lengthSquared, 0.0f, 1.0f) : 0.0f;
+    return glm::distance(point, a + ab * t);
+}
+
+} // namespace
+
+void RopeMesh::Rebuild(std::optional<glm::vec3> cameraPosition) {
     if (!rope_) {
         rope_ = gameObject().GetComponent<Rope>();
     }
@@ -50,6 +62,10 @@ void RopeMesh::Rebuild() {
     }
     const auto ring = static_cast<std::uint32_t>(sides + 1);
     for (std::uint32_t i = 0; i + 1 < static_cast<std::uint32_t>(points.size()); ++i) {
+        if (cameraPosition &&
+            DistanceToSegment(*cameraPosition, points[i], points[i + 1]) < cameraClearance_) {
+            continue;
+        }
         for (std::uint32_t side = 0; side < static_cast<std::uint32_t>(sides); ++side) {
             const std::uint32_t a = i * ring + side;
             const std::uint32_t b = a + 1;
@@ -62,8 +78,8 @@ void RopeMesh::Rebuild() {
     mesh_.SetData(std::move(vertices), std::move(indices));
 }
 
-void RopeMesh::Collect(const CameraView&, RenderWorld& world, RenderList& list) {
-    Rebuild();
+void RopeMesh::Collect(const CameraView& camera, RenderWorld& world, RenderList& list) {
+    Rebuild(camera.position);
     if (mesh_.empty()) {
         return;
     }

@@ -5,26 +5,35 @@
 #include "Engine/Render/Components/SurfaceRenderer.h"
 #include "Engine/Render/Mesh.h"
 
+#include <glm/vec3.hpp>
+#include <optional>
+
 namespace Engine {
 
 // Builds and draws the mesh of the Rope on the same object: a tube of `radius` with `sides` sides
-// along the chain. Disable it to hide the rope while the simulation goes on.
+// along the chain. Disable it to hide the rope while the simulation goes on. Segments that pass
+// within `cameraClearance` of the camera are left out: a thin rope brushing past the lens would
+// otherwise fill the screen with a dark wedge.
 class RopeMesh : public SurfaceRenderer {
 public:
     float radius() const { return radius_; }
     void SetRadius(float radius) { radius_ = radius; }
     int sides() const { return sides_; }
     void SetSides(int sides) { sides_ = sides; }
+    float cameraClearance() const { return cameraClearance_; }
+    void SetCameraClearance(float distance) { cameraClearance_ = distance; }
     const Mesh& mesh() const { return mesh_; }
 
-    // Rebuilds the tube from the rope's points as they lie now.
-    void Rebuild();
+    // Rebuilds the tube from the rope's points as they lie now; with a camera position, without the
+    // segments within the clearance of it.
+    void Rebuild(std::optional<glm::vec3> cameraPosition = std::nullopt);
 
     template <class V>
     void Fields(V& v) {
         SurfaceFields(v);
         v("radius", radius_);
         v("sides", sides_);
+        v("cameraClearance", cameraClearance_);
     }
 
     void Collect(const CameraView& camera, RenderWorld& world, RenderList& list) override;
@@ -33,6 +42,7 @@ private:
     Ref<Rope> rope_;
     float radius_ = 0.03f;
     int sides_ = 6;
+    float cameraClearance_ = 0.0f;
     Mesh mesh_;
 };
 

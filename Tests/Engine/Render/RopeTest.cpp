@@ -4,6 +4,8 @@
 #include "Engine/Render/VerletRope.h"
 #include "RenderTestScene.h"
 
+#include <algorithm>
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 namespace Engine {
@@ -89,6 +91,32 @@ TEST_F(RopeFixture, DisabledMeshIsNotDrawnWhileTheRopeGoesOn) {
     }
     EXPECT_TRUE(RenderWorld::Of(scene).BuildRenderList({100, 100}).items.empty());
     EXPECT_EQ(rope->points().back(), glm::vec3(0, 0, 5)) << "the simulation follows the ends while hidden";
+}
+
+TEST_F(RopeFixture, SegmentsNearTheCameraAreLeftOut) {
+    end.transform().SetPosition({6, 0, 0});
+    rope->SetLength(6.0f);
+    for (int frame = 0; frame < 60; ++frame) {
+        scene.Frame(1.0 / 60.0);
+    }
+    const glm::vec3 lens(1.0f, 0.3f, 0.0f); // just above the rope, near its start
+    const auto nearestDrawn = [&] {
+        float nearest = 1e9f;
+        for (const std::uint32_t index : mesh->mesh().indices()) {
+            nearest = std::min(nearest, glm::distance(mesh->mesh().vertices()[index].position, lens));
+        }
+        return nearest;
+    };
+    mesh->Rebuild(lens);
+    EXPECT_LT(nearestDrawn(), 0.4f) << "no clearance: the whole tube, past the lens";
+
+    mesh->SetCameraClearance(1.5f);
+    mesh->Rebuild(lens);
+    EXPECT_GT(nearestDrawn(), 1.5f - 2.0f * mesh->radius());
+    EXPECT_GT(mesh->mesh().indices().size(), 0u) << "the far part of the rope is still drawn";
+
+    mesh->Rebuild();
+    EXPECT_LT(nearestDrawn(), 0.4f) << "without a camera nothing is left out";
 }
 
 } // namespace

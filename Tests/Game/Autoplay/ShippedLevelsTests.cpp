@@ -1,11 +1,13 @@
 // Every shipped level, as its tables name it, is cleared by the autoplay bot within 120 s of game
-// time in both control schemes.
+// time in both control schemes, and the camera keeps the hero in sight while it plays.
 #include "Game/LevelTable.h"
 #include "Tests/Game/Autoplay/ShippedGame.h"
+#include "Tests/Game/Autoplay/SightLine.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -65,9 +67,26 @@ TEST_P(ShippedLevel, TheBotClearsItWithinTwoMinutes) {
         {{{"LevelTable", c.table}, {"ControlScheme", c.scheme}, {"HorizontalMove", "On"}}, c.index});
     auto& bot =
         game.scene().CreateGameObject("Bot").AddComponent<AutoplayBot>(AutoplayBot::Options{.levels = 1});
-    // Two minutes of play, the panel's three seconds and a little more.
+    // Two minutes of play, the panel's three seconds and a little more. After each frame: is the line
+    // from the camera to the hero's root crossed by scenery drawn opaque?
+    int seenFrames = 0;
+    int hiddenFrames = 0;
     for (int frame = 0; frame < 60 * 130 && !bot.finished(); ++frame) {
         game.runtime.Step();
+        const Level* level = game.main->level();
+        const Player* hero = level != nullptr ? level->Player() : nullptr;
+        if (hero == nullptr || !hero->RootBone || !game.main->FollowCamera) {
+            continue;
+        }
+        ++seenFrames;
+        // The line ends on the hero's body (its capsule is 0.35 thick around the root), not inside it.
+        const glm::vec3 eye = game.main->FollowCamera->transform().position();
+        const glm::vec3 root = hero->RootBone->position();
+        const glm::vec3 skin = root + glm::normalize(eye - root) * 0.35f;
+        if (AutoplayTest::HiddenBehindScenery(AutoplayTest::LevelScenery(level->gameObject(), *hero), eye,
+                                              skin)) {
+            ++hiddenFrames;
+        }
     }
     ASSERT_TRUE(bot.finished());
     const AutoplayReport& report = bot.report();
@@ -76,6 +95,14 @@ TEST_P(ShippedLevel, TheBotClearsItWithinTwoMinutes) {
     EXPECT_EQ(report.levels[0].name, c.level);
     EXPECT_TRUE(report.levels[0].cleared) << c.level << " in " << c.scheme << ": " << report.Summary();
     EXPECT_LT(report.levels[0].seconds, 120.0);
+    ASSERT_GT(seenFrames, 0);
+    const double hiddenShare = static_cast<double>(hiddenFrames) / seenFrames;
+    std::cout << "sight line: " << c.level << " " << c.scheme << " hidden " << hiddenFrames << " of "
+              << seenFrames << " frames\n";
+    RecordProperty("hiddenFrames", hiddenFrames);
+    RecordProperty("seenFrames", seenFrames);
+    EXPECT_LT(hiddenShare, 0.01) << c.level << ": the hero was behind opaque scenery in " << hiddenFrames
+                                 << " of " << seenFrames << " frames";
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTables, ShippedLevel, testing::ValuesIn(ShippedCases()),

@@ -1,6 +1,7 @@
 #include "Game/Level.h"
 
 #include "Engine/Core/Scene.h"
+#include "Engine/Render/Components/MeshRenderer.h"
 #include "Game/Goal.h"
 #include "Game/HeroSettings.h"
 #include "Game/Player.h"
@@ -34,6 +35,14 @@ void Level::ForceClear() {
     cleared_ = true;
     if (Tarnwick::Player* hero = player_.get()) {
         hero->Catch();
+    }
+    // The gate's veil goes: the hero comes to rest just past it, and the camera behind would
+    // otherwise look at the celebration through its tint.
+    if (Tarnwick::Goal* goal = Goal.get()) {
+        for (Engine::MeshRenderer* veil :
+             goal->gameObject().GetComponentsInChildren<Engine::MeshRenderer>()) {
+            veil->SetEnabled(false);
+        }
     }
 }
 

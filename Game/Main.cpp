@@ -244,8 +244,10 @@ void Main::OnCleared() {
     }
     const Tarnwick::Player* hero = level_ ? level_->Player() : nullptr;
     if (ConfettiPrefab != nullptr && hero != nullptr && hero->RootBone) {
-        // Under the level, so a burst still falling when the next level loads goes with it.
-        const glm::vec3 above = hero->RootBone->position() + glm::vec3(0.0f, 1.5f, 0.0f);
+        // Above where the caught hero comes to rest, a few metres on, so the follow camera looks
+        // at the pieces falling; under the level, so a burst still falling when the next level
+        // loads goes with it.
+        const glm::vec3 above = hero->RootBone->position() + glm::vec3(0.0f, 4.0f, 5.0f);
         scene().Instantiate(*ConfettiPrefab, above, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), &level_->transform());
     }
 }

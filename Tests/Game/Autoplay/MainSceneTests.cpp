@@ -2,6 +2,7 @@
 // before the full-screen touch surface.
 #include "Engine/Platform/Screen.h"
 #include "Engine/Render/Components/Camera.h"
+#include "Engine/Render/Components/MeshRenderer.h"
 #include "Engine/Render/Components/ParticleSystem.h"
 #include "Game/Level.h"
 #include "Game/Player.h"
@@ -61,7 +62,7 @@ TEST(MainScene, TheRestartButtonRestartsWithoutThrowingAHook) {
     EXPECT_TRUE(game.main->inputHandler->MainPointer().Down()) << "anywhere else is the touch surface";
 }
 
-TEST(MainScene, AClearBurstsConfettiOfEveryColourAroundTheHero) {
+TEST(MainScene, AClearBurstsConfettiOfEveryColourAroundTheHeroAndOpensTheGate) {
     AutoplayTest::ShippedGame game({});
     game.runtime.Step(2);
     Tarnwick::Level& level = *game.main->level();
@@ -69,7 +70,7 @@ TEST(MainScene, AClearBurstsConfettiOfEveryColourAroundTheHero) {
     game.runtime.Step(10);
     Engine::Transform* confetti = level.transform().Find("Confetti");
     ASSERT_NE(confetti, nullptr) << "under the level, so it goes with it";
-    EXPECT_LT(glm::distance(confetti->position(), level.Player()->RootBone->position()), 5.0f);
+    EXPECT_LT(glm::distance(confetti->position(), level.Player()->RootBone->position()), 12.0f);
     std::set<std::tuple<float, float, float>> colours;
     for (const auto* pieces : confetti->gameObject().GetComponentsInChildren<Engine::ParticleSystem>()) {
         EXPECT_GT(pieces->particleCount(), 0u);
@@ -77,4 +78,6 @@ TEST(MainScene, AClearBurstsConfettiOfEveryColourAroundTheHero) {
     }
     EXPECT_GE(colours.size(), 4u);
     EXPECT_EQ(game.main->levelComplete->caption->text(), "Level 1 cleared");
+    EXPECT_FALSE(level.Goal->gameObject().GetComponent<Engine::MeshRenderer>()->enabled())
+        << "the camera sees the burst untinted by the gate";
 }

@@ -1,6 +1,7 @@
 #include "Game/Level.h"
 
 #include "Engine/Core/Scene.h"
+#include "Engine/Render/Components/MeshRenderer.h"
 #include "Game/Goal.h"
 #include "Game/HeroSettings.h"
 #include "Game/Player.h"
@@ -16,6 +17,9 @@ void Level::ManualStart(const HeroSettings& hero) {
     HookPoints = transform().Find("HookPoints");
     if (Tarnwick::Player* player = player_.get()) {
         player->ManualStart(hero, transform(), HookPoints);
+        if (player->RootBone) {
+            startZ_ = player->RootBone->position().z;
+        }
     }
     if (Tarnwick::Goal* goal = Goal.get()) {
         goal->ManualStart(this, [self = Engine::Ref<Level>(this)] {
@@ -24,6 +28,37 @@ void Level::ManualStart(const HeroSettings& hero) {
             }
         });
     }
+}
+
+void Level::ForceClear() {
+    end_ = true;
+    cleared_ = true;
+    if (Tarnwick::Player* hero = player_.get()) {
+        hero->Catch();
+    }
+    // The gate's veil goes: the hero comes to rest just past it, and the camera behind would
+    // otherwise look at the celebration through its tint.
+    if (Tarnwick::Goal* goal = Goal.get()) {
+        for (Engine::MeshRenderer* veil :
+             goal->gameObject().GetComponentsInChildren<Engine::MeshRenderer>()) {
+            veil->SetEnabled(false);
+        }
+    }
+}
+
+float Level::Progress() const {
+    if (cleared_) {
+        return 1.0f;
+    }
+    const Tarnwick::Player* hero = player_.get();
+    if (hero == nullptr || !hero->RootBone || !Goal) {
+        return 0.0f;
+    }
+    const float length = Goal->transform().position().z - startZ_;
+    if (length <= 0.0f) {
+        return 0.0f;
+    }
+    return std::clamp((hero->RootBone->position().z - startZ_) / length, 0.0f, 1.0f);
 }
 
 void Level::CollectHookPoints() {
@@ -45,14 +80,15 @@ void Level::CollectHookPoints() {
 
 void Level::ManualUpdate(float deltaTime, bool pointerDown, glm::vec2 pointerPos,
                          glm::vec2 pointerNormalized) {
+    // After the clear presses no longer throw hooks: the caught hero lets go of its last one.
     if (Tarnwick::Player* hero = player_.get()) {
-        hero->ManualUpdate(deltaTime, pointerDown, pointerPos, pointerNormalized);
+        hero->ManualUpdate(deltaTime, pointerDown && !cleared_, pointerPos, pointerNormalized);
     }
 }
 
 void Level::ManualFixedUpdate(float deltaTime, bool pointerDown, glm::vec2 pointer) {
     if (Tarnwick::Player* hero = player_.get()) {
-        hero->ManualFixedUpdate(deltaTime, pointerDown, pointer);
+        hero->ManualFixedUpdate(deltaTime, pointerDown && !cleared_, pointer);
     }
 }
 

@@ -36,15 +36,16 @@ public:
     void ManualUpdate(float deltaTime, bool pointerDown, glm::vec2 pointerPos, glm::vec2 pointerNormalized);
     void ManualFixedUpdate(float deltaTime, bool pointerDown, glm::vec2 pointer);
 
-    void ForceClear() {
-        end_ = true;
-        cleared_ = true;
-    }
+    // Clears the level and catches its hero: after the goal the hero comes to rest, crash-free.
+    void ForceClear();
     // Ends the level without clearing it; an earlier clear still counts.
     void LoseLevel() { end_ = true; }
 
     bool End() const { return end_; }
     bool Cleared() const { return cleared_; }
+    // How far the hero has come from where it started towards the goal along z, from 0 to 1; 1 once
+    // cleared, 0 without a hero or a goal ahead of it.
+    float Progress() const;
     // The hero found at the start; null for a level without one.
     Tarnwick::Player* Player() const { return player_.get(); }
 
@@ -59,6 +60,7 @@ private:
     bool end_ = false;
     bool cleared_ = false;
     Engine::Ref<Tarnwick::Player> player_;
+    float startZ_ = 0.0f;
 };
 
 } // namespace Tarnwick

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
+#include <glm/gtc/quaternion.hpp>
 #include <stdexcept>
 
 namespace Tarnwick {
@@ -140,6 +141,9 @@ void Main::Update() {
     if (Tarnwick::FollowCamera* camera = FollowCamera.get()) {
         camera->ManualUpdate(dt);
     }
+    if (Tarnwick::LevelProgressView* view = ProgressView.get(); view != nullptr && level_) {
+        view->SetProgress(level_->Progress());
+    }
 }
 
 void Main::FixedUpdate() {
@@ -183,6 +187,7 @@ Engine::Routine Main::CoLevel() {
         levelMoveRequest_.reset();
         StoreLevelIndex();
     } else if (level_->Cleared()) {
+        OnCleared();
         if (levelComplete) {
             levelComplete->Show();
         }
@@ -212,6 +217,27 @@ HeroSettings Main::heroSettings() const {
     settings.speedLines = SpeedEffect;
     settings.hookPointPrefab = HookPointPrefab;
     return settings;
+}
+
+std::int32_t Main::LevelNumber() const {
+    if (levelIndex_ < 0) {
+        return static_cast<std::int32_t>(TablePosition(levelIndex_, levelNames_->size())) + 1;
+    }
+    return levelIndex_ + 1;
+}
+
+void Main::OnCleared() {
+    if (levelComplete) {
+        levelComplete->SetCaption(fmt::format("Level {} cleared", LevelNumber()));
+    }
+    const Tarnwick::Player* hero = level_ ? level_->Player() : nullptr;
+    if (ConfettiPrefab != nullptr && hero != nullptr && hero->RootBone) {
+        // Above where the caught hero comes to rest, a few metres on, so the follow camera looks
+        // at the pieces falling; under the level, so a burst still falling when the next level
+        // loads goes with it.
+        const glm::vec3 above = hero->RootBone->position() + glm::vec3(0.0f, 4.0f, 5.0f);
+        scene().Instantiate(*ConfettiPrefab, above, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), &level_->transform());
+    }
 }
 
 void Main::StoreLevelIndex() {
@@ -257,6 +283,10 @@ void Main::LoadLevel() {
     }
     if (Tarnwick::FollowCamera* camera = FollowCamera.get()) {
         camera->ManualStart(*hero->RootBone);
+    }
+    if (Tarnwick::LevelProgressView* view = ProgressView.get()) {
+        view->SetLevelNumber(LevelNumber());
+        view->SetProgress(level_->Progress());
     }
     Required(cpiTestKit, "cpiTestKit").OnLevelStart();
     Required(systemService, "systemService").OnLevelStart(true, false);

@@ -11,6 +11,7 @@
 #include "Game/AbTests.h"
 #include "Game/FollowCamera.h"
 #include "Game/HeroSettings.h"
+#include "Game/LevelProgressView.h"
 #include "HyperCasual/CpiTest/CpiTestKit.h"
 #include "HyperCasual/Service/SystemService.h"
 #include "HyperCasual/Touch/FullScreenInputHandler.h"
@@ -48,6 +49,9 @@ public:
     // The hook-point template the hero instantiates where it aims, and the speed lines it drives.
     std::shared_ptr<const Engine::Template> HookPointPrefab;
     Engine::Ref<Engine::ParticleSystem> SpeedEffect;
+    // The in-play level label and progress bar, and the burst played around the hero at a clear.
+    Engine::Ref<Tarnwick::LevelProgressView> ProgressView;
+    std::shared_ptr<const Engine::Template> ConfettiPrefab;
 
     // The game's A/B tests with their assigned values; created at the first frame.
     std::unique_ptr<AbTests> abTests;
@@ -77,6 +81,8 @@ public:
     // The current level; null while none is loaded.
     Level* level() const { return level_.get(); }
     std::int32_t levelIndex() const { return levelIndex_; }
+    // The level as the player counts it, from 1: the index plus one (a table position below 0).
+    std::int32_t LevelNumber() const;
     const std::vector<std::string>& levelNames() const { return *levelNames_; }
     std::optional<std::int32_t> levelMoveRequest() const { return levelMoveRequest_; }
     bool coLevelRunning() const { return coLevelRunning_; }
@@ -98,11 +104,16 @@ public:
         v("RestartButton", RestartButton);
         v("HookPointPrefab", HookPointPrefab);
         v("SpeedEffect", SpeedEffect);
+        v("ProgressView", ProgressView);
+        v("ConfettiPrefab", ConfettiPrefab);
     }
 
 private:
     void FetchAbTests();
     void StoreLevelIndex();
+    // The moment the routine sees the clear, before the panel: the confetti and the panel's line.
+    // Whatever else greets a clear (haptics) belongs here too.
+    void OnCleared();
     // The restart button and key: a failed load is logged, not thrown into the input layer.
     void Restart();
 

@@ -154,6 +154,9 @@ void Player::ReleaseTail() {
 }
 
 void Player::ManualFixedUpdate(float deltaTime, bool pointerDown, glm::vec2 /*pointer*/) {
+    if (caught_) {
+        return;
+    }
     if (pointerDown || (IsTapScheme() && hookTapTimer_ < 1.0f)) {
         PullHook(CurrentHook, deltaTime, hookThrowTimer_ > PullDelay);
         AdjustHorizontal(deltaTime);

@@ -35,7 +35,7 @@ namespace Tarnwick {
 //
 // The class is split by concern: Player.cpp (start, frame and step, the hook cycle),
 // PlayerTargeting.cpp (aiming), PlayerMotion.cpp (steering, trails, speed lines) and
-// PlayerContacts.cpp (crashes and near misses).
+// PlayerContacts.cpp (crashes and near misses), PlayerCatch.cpp (the stop after the clear).
 class Player : public Engine::Behaviour {
 public:
     // One hand's hook, wired up by the content.
@@ -124,6 +124,11 @@ public:
     void HandleCrash(Engine::Collider& otherCol, glm::vec3 point, glm::vec3 normal);
     void HandleProximityEnter(Engine::Collider& otherCol);
     void HandleProximityExit(Engine::Collider& otherCol, std::int32_t velocityLevel, glm::vec3 overlapPoint);
+
+    // Stops the hero once its level is cleared: every body of the rig takes strong drag and no
+    // gravity, the hooks pull no more, and strikes no longer count as crashes (PlayerCatch.cpp).
+    void Catch();
+    bool Caught() const { return caught_; }
 
     // Crashes and near misses in this level so far, for the autoplay report.
     std::int32_t CrashCount() const { return crashCount_; }
@@ -216,6 +221,7 @@ private:
     std::vector<Engine::Ref<Engine::Collider>> proximityColliders_;
     std::int32_t crashCount_ = 0;
     std::int32_t nearMissCount_ = 0;
+    bool caught_ = false;
 };
 
 } // namespace Tarnwick

@@ -39,8 +39,9 @@ void Player::AttachCollisionHandler(Engine::Transform& parent) {
 }
 
 void Player::HandleCrash(Engine::Collider& otherCol, glm::vec3 point, glm::vec3 normal) {
-    // The same collider struck again with no other crash in between counts once.
-    if (lastCollided_.get() == &otherCol) {
+    // The same collider struck again with no other crash in between counts once; a caught hero
+    // coasting into the scenery after the clear crashes no more.
+    if (caught_ || lastCollided_.get() == &otherCol) {
         return;
     }
     lastCollided_ = otherCol;

@@ -11,6 +11,7 @@
 #include "Game/LevelObjects/Statue.h"
 #include "Game/LevelObjects/WaterPlane.h"
 #include "Game/LevelObjects/Windmill.h"
+#include "Game/LevelProgressView.h"
 #include "Game/Main.h"
 #include "Game/Player.h"
 #include "Game/PlayerCollision.h"
@@ -33,6 +34,7 @@ void RegisterGameComponents(Engine::Resources& resources) {
     components.Register<Main>("Main");
     components.Register<Level>("Level");
     components.Register<Goal>("Goal");
+    components.Register<LevelProgressView>("LevelProgressView");
     // The casual-game layer.
     components.Register<Velkor::HyperCasual::FullScreenInputHandler>("FullScreenInputHandler");
     components.Register<Velkor::HyperCasual::LevelComplete>("LevelComplete");

@@ -5,6 +5,7 @@
 #include "Engine/UI/Image.h"
 
 #include <cmath>
+#include <utility>
 
 namespace Velkor::HyperCasual {
 
@@ -20,6 +21,12 @@ float Approach(float rate, float deltaTime) {
     return 1.0f - std::exp(-rate * deltaTime);
 }
 } // namespace
+
+void LevelComplete::SetCaption(std::string text) {
+    if (caption) {
+        caption->SetText(std::move(text));
+    }
+}
 
 void LevelComplete::Show() {
     if (main) {
@@ -45,6 +52,10 @@ void LevelComplete::Show() {
             SetUniformScale(*main, 1.0f);
         }
     }
+    if (caption) {
+        caption->SetEnabled(!caption->text().empty());
+        ScaleCaptionWithBadge();
+    }
     if (AudioSource && LevelCompleteClip) {
         AudioSource->PlayOneShot(LevelCompleteClip);
     }
@@ -56,6 +67,15 @@ void LevelComplete::Hide() {
     }
     if (back) {
         back->SetEnabled(false);
+    }
+    if (caption) {
+        caption->SetEnabled(false);
+    }
+}
+
+void LevelComplete::ScaleCaptionWithBadge() {
+    if (caption && main) {
+        caption->transform().SetLocalScale(glm::vec3(main->transform().localScale().x));
     }
 }
 
@@ -71,6 +91,7 @@ void LevelComplete::ManualUpdate(float deltaTime) {
     }
     const float badge = main->transform().localScale().x;
     SetUniformScale(*main, badge + (1.0f - badge) * Approach(mainScaleSpeed, deltaTime));
+    ScaleCaptionWithBadge();
     if (!back) {
         return;
     }

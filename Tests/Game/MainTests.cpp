@@ -1,5 +1,8 @@
 #include "Engine/Input/Keyboard.h"
 #include "Engine/Render/Components/ParticleSystem.h"
+#include "Engine/UI/RectTransform.h"
+#include "Engine/UI/Text.h"
+#include "Game/LevelProgressView.h"
 #include "HyperCasual/AbTests/AbTestOverrides.h"
 #include "Tests/Game/GameFlowScene.h"
 
@@ -305,4 +308,70 @@ TEST(MainInput, TheMainPointerReachesTheHeroEveryFrame) {
     EXPECT_TRUE(game.input->MainPointer().Down());
     game.main->OnPointerUp(press);
     EXPECT_FALSE(game.input->MainPointer().Down());
+}
+
+namespace {
+// The in-play label and bar and the panel's caption, wired as the shipped scene wires them.
+struct FinishScene {
+    explicit FinishScene(GameFlowScene::Options options) : game(std::move(options)) {
+        Engine::Scene& scene = game.scene();
+        auto& viewObject = scene.CreateGameObject("LevelProgress");
+        view = &viewObject.AddComponent<LevelProgressView>();
+        view->Label = scene.CreateGameObject("Label", &viewObject.transform()).AddComponent<Engine::Text>();
+        view->Fill =
+            scene.CreateGameObject("Fill", &viewObject.transform()).AddComponent<Engine::RectTransform>();
+        game.panel->caption = scene.CreateGameObject("Caption", &game.panel->gameObject().transform())
+                                  .AddComponent<Engine::Text>();
+        game.main->ProgressView = view;
+    }
+    std::string label() const { return view->Label->text(); }
+    GameFlowScene game;
+    LevelProgressView* view = nullptr;
+};
+} // namespace
+
+TEST(MainFinish, TheLabelCountsFromOneAndThePanelNamesTheClearedLevel) {
+    FinishScene finish({.storedLevelIndex = 7, .groups = {"LevelTable_Default"}});
+    finish.game.runtime.Step(2);
+    EXPECT_EQ(finish.label(), "Level 8");
+    EXPECT_FALSE(finish.game.panel->caption->enabled()) << "the caption shows only with the badge";
+    finish.game.level()->ForceClear();
+    finish.game.runtime.Step();
+    EXPECT_EQ(finish.game.panel->caption->text(), "Level 8 cleared");
+    EXPECT_TRUE(finish.game.panel->caption->enabled());
+    finish.game.runtime.StepSeconds(3.1);
+    EXPECT_EQ(finish.label(), "Level 9");
+    EXPECT_FALSE(finish.game.panel->caption->enabled());
+
+    FinishScene wrapped({.storedLevelIndex = -1, .groups = {"LevelTable_Default"}});
+    wrapped.game.runtime.Step(2);
+    EXPECT_EQ(wrapped.label(), "Level 3") << "below zero the table position counts";
+}
+
+TEST(MainFinish, TheBarFollowsTheHeroToTheGoalWhereItIsCaught) {
+    FinishScene finish({.groups = {"LevelTable_Default"}});
+    finish.game.runtime.Step(2);
+    ASSERT_EQ(finish.game.levelName(), "LevelA") << "the hero at z 0, the goal at z 20";
+    EXPECT_NEAR(finish.view->progress(), 0.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(finish.view->Fill->anchorMax().x, finish.view->progress());
+    Engine::Rigidbody& root =
+        *finish.game.level()->Player()->RootBone->gameObject().GetComponent<Engine::Rigidbody>();
+    root.SetVelocity({0.0f, 0.0f, 40.0f});
+    finish.game.runtime.Step(12); // a quarter of a second
+    EXPECT_NEAR(finish.view->progress(), root.position().z / 20.0f, 1e-4f);
+    EXPECT_GT(finish.view->progress(), 0.3f);
+    EXPECT_LT(finish.view->progress(), 0.7f);
+
+    int frames = 0;
+    while (!finish.game.level()->Cleared() && frames < 100) {
+        finish.game.runtime.Step();
+        ++frames;
+    }
+    ASSERT_TRUE(finish.game.level()->Cleared()) << "the flight reaches the goal trigger";
+    finish.game.runtime.Step();
+    EXPECT_FLOAT_EQ(finish.view->progress(), 1.0f);
+    EXPECT_FLOAT_EQ(finish.view->Fill->anchorMax().x, 1.0f);
+    finish.game.runtime.StepSeconds(1.5);
+    EXPECT_LT(glm::length(root.velocity()), 0.5f) << "caught after the goal";
+    EXPECT_LT(root.position().z, 30.0f);
 }

@@ -2,11 +2,16 @@
 // before the full-screen touch surface.
 #include "Engine/Platform/Screen.h"
 #include "Engine/Render/Components/Camera.h"
+#include "Engine/Render/Components/MeshRenderer.h"
+#include "Engine/Render/Components/ParticleSystem.h"
 #include "Game/Level.h"
 #include "Game/Player.h"
 #include "Tests/Game/Autoplay/ShippedGame.h"
 
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
+#include <set>
+#include <tuple>
 
 TEST(MainScene, IsWiredAndPlaysTheStoredLevel) {
     AutoplayTest::ShippedGame game({});
@@ -20,11 +25,16 @@ TEST(MainScene, IsWiredAndPlaysTheStoredLevel) {
     EXPECT_TRUE(game.main->RestartButton);
     EXPECT_NE(game.main->HookPointPrefab, nullptr);
     EXPECT_TRUE(game.main->SpeedEffect);
+    ASSERT_TRUE(game.main->ProgressView);
+    EXPECT_TRUE(game.main->ProgressView->Label && game.main->ProgressView->Fill);
+    EXPECT_NE(game.main->ConfettiPrefab, nullptr);
+    EXPECT_TRUE(game.main->levelComplete->caption);
     EXPECT_EQ(Engine::Camera::main(game.scene()), game.main->inputHandler->attachedCamera.get());
     game.runtime.Step(2);
     ASSERT_NE(game.main->level(), nullptr);
     EXPECT_EQ(game.main->levelName(), game.main->levelNames()[0]);
     EXPECT_FALSE(game.main->levelComplete->main->enabled());
+    EXPECT_EQ(game.main->ProgressView->Label->text(), "Level 1");
 }
 
 TEST(MainScene, TheRestartButtonRestartsWithoutThrowingAHook) {
@@ -50,4 +60,24 @@ TEST(MainScene, TheRestartButtonRestartsWithoutThrowingAHook) {
     game.runtime.PointerDown(0, glm::vec2(540.0f, 1600.0f) * scale);
     game.runtime.Step();
     EXPECT_TRUE(game.main->inputHandler->MainPointer().Down()) << "anywhere else is the touch surface";
+}
+
+TEST(MainScene, AClearBurstsConfettiOfEveryColourAroundTheHeroAndOpensTheGate) {
+    AutoplayTest::ShippedGame game({});
+    game.runtime.Step(2);
+    Tarnwick::Level& level = *game.main->level();
+    level.ForceClear();
+    game.runtime.Step(10);
+    Engine::Transform* confetti = level.transform().Find("Confetti");
+    ASSERT_NE(confetti, nullptr) << "under the level, so it goes with it";
+    EXPECT_LT(glm::distance(confetti->position(), level.Player()->RootBone->position()), 12.0f);
+    std::set<std::tuple<float, float, float>> colours;
+    for (const auto* pieces : confetti->gameObject().GetComponentsInChildren<Engine::ParticleSystem>()) {
+        EXPECT_GT(pieces->particleCount(), 0u);
+        colours.insert({pieces->startColor().r, pieces->startColor().g, pieces->startColor().b});
+    }
+    EXPECT_GE(colours.size(), 4u);
+    EXPECT_EQ(game.main->levelComplete->caption->text(), "Level 1 cleared");
+    EXPECT_FALSE(level.Goal->gameObject().GetComponent<Engine::MeshRenderer>()->enabled())
+        << "the camera sees the burst untinted by the gate";
 }

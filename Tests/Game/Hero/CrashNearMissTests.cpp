@@ -210,3 +210,33 @@ TEST(NearMiss, TheZoneRidesWithTheHeroPastAPillar) {
               scene.hero.log.end());
     EXPECT_EQ(scene.hero.player->CrashCount(), 0);
 }
+
+TEST(Catch, AfterTheClearTheRigComesToRestShortOfTheWallAndCrashesNoMore) {
+    for (const bool cleared : {false, true}) {
+        SCOPED_TRACE(cleared ? "cleared" : "still playing");
+        ContactScene scene;
+        // The whole rig flies at the wall 30 units ahead: half a second away at this speed.
+        for (Engine::Rigidbody* body : {scene.hero.root, scene.hero.handLeft, scene.hero.handRight}) {
+            body->SetVelocity({0.0f, 3.0f, 60.0f});
+        }
+        if (cleared) {
+            scene.hero.level->ForceClear();
+        }
+        scene.hero.Step(96); // 1.5 s
+        if (!cleared) {
+            EXPECT_GT(scene.hero.player->CrashCount(), 0) << "the flight does reach the wall";
+            continue;
+        }
+        EXPECT_TRUE(scene.hero.player->Caught());
+        EXPECT_EQ(scene.hero.player->CrashCount(), 0);
+        EXPECT_TRUE(scene.Effects("CrashEffect", scene.hero.level->transform()).empty());
+        for (Engine::Rigidbody* body : {scene.hero.root, scene.hero.handLeft, scene.hero.handRight}) {
+            EXPECT_LT(glm::length(body->velocity()), 0.5f) << body->gameObject().name();
+            EXPECT_LT(body->position().z, 28.0f) << body->gameObject().name();
+        }
+        // A strike that still arrives (the scenery moving into the hero) is no crash either.
+        scene.Strike(*scene.wallA, 50.0f);
+        EXPECT_EQ(scene.hero.player->CrashCount(), 0);
+        EXPECT_TRUE(scene.hero.sounds.empty());
+    }
+}

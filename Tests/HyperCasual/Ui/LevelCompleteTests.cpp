@@ -1,5 +1,6 @@
 #include "Engine/Runtime/TestRuntime.h"
 #include "Engine/UI/Image.h"
+#include "Engine/UI/Text.h"
 #include "HyperCasual/Ui/LevelComplete.h"
 
 #include <gtest/gtest.h>
@@ -85,4 +86,26 @@ TEST(LevelComplete, HideStopsTheAnimationAndTheNextShowStartsOver) {
     EXPECT_EQ(panel.badgeScale(), 0.0f);
     EXPECT_EQ(panel.glowScale(), 0.0f);
     EXPECT_EQ(panel.back.color(), Engine::Color(1.0f));
+}
+
+TEST(LevelComplete, ACaptionShowsAndGrowsWithTheBadgeAndOnlyWithText) {
+    Panel panel;
+    Engine::Text& caption = panel.runtime.scene()
+                                .CreateGameObject("Caption", &panel.root.transform())
+                                .AddComponent<Engine::Text>();
+    panel.panel.caption = &caption;
+    panel.panel.Show();
+    EXPECT_FALSE(caption.enabled()) << "no text set: the badge alone";
+    panel.panel.Hide();
+
+    panel.panel.SetCaption("Level 3 cleared");
+    panel.panel.Show();
+    EXPECT_TRUE(caption.enabled());
+    EXPECT_EQ(caption.text(), "Level 3 cleared");
+    EXPECT_EQ(caption.transform().localScale().x, 0.0f);
+    panel.runtime.StepSeconds(0.1);
+    EXPECT_EQ(caption.transform().localScale(), panel.main.transform().localScale());
+    EXPECT_GT(caption.transform().localScale().x, 0.5f);
+    panel.panel.Hide();
+    EXPECT_FALSE(caption.enabled());
 }

@@ -11,6 +11,7 @@
 #include "Game/AbTests.h"
 #include "Game/FollowCamera.h"
 #include "Game/HeroSettings.h"
+#include "Game/InstructionHint.h"
 #include "HyperCasual/CpiTest/CpiTestKit.h"
 #include "HyperCasual/Service/SystemService.h"
 #include "HyperCasual/Touch/FullScreenInputHandler.h"
@@ -48,6 +49,8 @@ public:
     // The hook-point template the hero instantiates where it aims, and the speed lines it drives.
     std::shared_ptr<const Engine::Template> HookPointPrefab;
     Engine::Ref<Engine::ParticleSystem> SpeedEffect;
+    // The first-play instruction; none shows none.
+    Engine::Ref<Tarnwick::InstructionHint> instructionHint;
 
     // The game's A/B tests with their assigned values; created at the first frame.
     std::unique_ptr<AbTests> abTests;
@@ -98,6 +101,7 @@ public:
         v("RestartButton", RestartButton);
         v("HookPointPrefab", HookPointPrefab);
         v("SpeedEffect", SpeedEffect);
+        v("instructionHint", instructionHint);
     }
 
 private:

@@ -17,9 +17,10 @@ namespace Tarnwick {
 namespace {
 // The tap scheme's A/B group; every other scheme holds.
 constexpr std::string_view tapScheme = "AnywhereHybrid";
-// Where beams are looked for: this far ahead of the hero, upwards from its height.
-constexpr float firstLook = 10.0f;
-constexpr float lookStep = 6.0f;
+// Where beams are looked for: this far ahead of the hero, upwards from its height, in steps finer
+// than a beam is thick.
+constexpr float firstLook = 8.0f;
+constexpr float lookStep = 1.0f;
 constexpr float lastLook = 100.0f;
 constexpr float ceilingRange = 80.0f;
 // The fingertip stays inside this band of the screen height, clear of the line and the edge.
@@ -120,9 +121,11 @@ void InstructionHint::LateUpdate() {
     glm::vec2 shown = overlay->defaultPoint * size;
     const Engine::Camera* camera = Engine::Camera::main(scene());
     if (const auto beam = BeamAhead(); beam && camera != nullptr) {
+        // The hero aims a twentieth of the screen above the finger: the finger goes that far below.
         const glm::vec3 projected = camera->WorldToScreenPoint(*beam);
-        shown = glm::vec2(std::clamp(projected.x, 0.15f * size.x, 0.85f * size.x),
-                          std::clamp(projected.y, lowestPoint * size.y, highestPoint * size.y));
+        shown =
+            glm::vec2(std::clamp(projected.x, 0.15f * size.x, 0.85f * size.x),
+                      std::clamp(projected.y - size.y / 20.0f, lowestPoint * size.y, highestPoint * size.y));
     }
     overlay->PointAt(shown);
 }
@@ -144,6 +147,7 @@ std::optional<glm::vec3> InstructionHint::BeamAhead() {
         if (!hit) {
             continue;
         }
+
         const glm::vec3 projected = camera->WorldToScreenPoint(hit->point);
         if (projected.z <= 0.0f) {
             continue;

@@ -36,9 +36,10 @@ struct HintScene {
     }
 
     void Aim(Engine::Collider* hit, glm::vec3 point) {
-        auto* hero = game.level()->Player();
-        ASSERT_TRUE(hero->OnHookAimed) << "the hint follows the hero's aims";
-        hero->OnHookAimed(hit, point);
+        // Once the instruction is done, nothing listens any more.
+        if (auto* hero = game.level()->Player(); hero->OnHookAimed) {
+            hero->OnHookAimed(hit, point);
+        }
     }
     bool Shown() const { return overlay->visible() && overlay->hand->gameObject().activeSelf(); }
     void Clear() {
@@ -52,6 +53,7 @@ TEST(InstructionHint, ShownOnAFreshInstallUntilAHookAboveTheFloorAndBackAfterFlo
     TestSupport::TempDirectory data;
     HintScene scene(data.path());
     ASSERT_TRUE(scene.Shown());
+    ASSERT_TRUE(scene.game.level()->Player()->OnHookAimed) << "the hint follows the hero's aims";
     EXPECT_EQ(scene.overlay->gesture(), Velkor::HyperCasual::InstructionGesture::Hold);
     EXPECT_EQ(scene.overlay->label->text(), "Hold to hook, release to swing");
 

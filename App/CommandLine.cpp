@@ -130,11 +130,19 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     auto* reportOption =
         app.add_option("--report", report, "with --autoplay: write the bot's JSON report here");
     app.add_option("--ab", abGroups, "force a test's group for this run, Prefix=Group (repeatable)")
+        ->option_text("PREFIX=GROUP")
         ->check(CheckAbGroup)
         ->allow_extra_args(false)
         ->take_all();
 
     AddSdkOptions(app, result.sdk);
+    // Help shows a value's own name (STATUS, FILE), not CLI11's TEXT:STATUS.
+    for (CLI::Option* option : app.get_options()) {
+        const std::string type = option->get_type_name();
+        if (const auto colon = type.find(':'); colon != std::string::npos) {
+            option->option_text(type.substr(colon + 1));
+        }
+    }
     app.add_flag("--dump-events", result.dumpEvents,
                  "print what the game reported (events and user properties of the local SDKs in the data "
                  "directory) as JSON lines, then exit");

@@ -79,7 +79,8 @@ TEST(CommandLine, HelpListsEachOptionOnceWithoutNoise) {
     ASSERT_TRUE(line.message);
     EXPECT_EQ(line.exitCode, 0);
     const std::string& help = *line.message;
-    for (const char* noise : {"Needs:", "{false}", "{true}", "POSITIVE", "NONNEGATIVE", "Excludes:"}) {
+    for (const char* noise :
+         {"Needs:", "{false}", "{true}", "POSITIVE", "NONNEGATIVE", "Excludes:", "TEXT:"}) {
         EXPECT_EQ(help.find(noise), std::string::npos) << noise << " in\n" << help;
     }
     for (const char* option : {"--frames", "--quiet", "--levels", "--dt"}) {

@@ -11,6 +11,7 @@
 #include "Game/Player.h"
 
 #include <algorithm>
+#include <glm/geometric.hpp>
 
 namespace Tarnwick {
 
@@ -23,6 +24,7 @@ constexpr float firstLook = 8.0f;
 constexpr float lookStep = 1.0f;
 constexpr float lastLook = 100.0f;
 constexpr float ceilingRange = 80.0f;
+constexpr float researchDistance = 1.0f;
 // The fingertip stays inside this band of the screen height, clear of the line and the edge.
 constexpr float lowestPoint = 0.35f;
 constexpr float highestPoint = 0.85f;
@@ -48,6 +50,7 @@ void InstructionHint::OnLevelStart(Level& level, const std::string& controlSchem
     floorHooksInARow_ = 0;
     Player* hero = level.Player();
     hero_ = hero != nullptr ? hero->RootBone : Engine::Ref<Engine::Transform>();
+    searchedFrom_.reset();
     if (done()) {
         if (auto* overlay = instruction.get()) {
             overlay->Hide();
@@ -131,6 +134,18 @@ void InstructionHint::LateUpdate() {
 }
 
 std::optional<glm::vec3> InstructionHint::BeamAhead() {
+    const Engine::Transform* hero = hero_.get();
+    if (hero == nullptr) {
+        return std::nullopt;
+    }
+    if (!searchedFrom_ || glm::distance(*searchedFrom_, hero->position()) > researchDistance) {
+        searchedFrom_ = hero->position();
+        beam_ = SearchBeamAhead();
+    }
+    return beam_;
+}
+
+std::optional<glm::vec3> InstructionHint::SearchBeamAhead() {
     const Engine::Transform* hero = hero_.get();
     const Engine::Camera* camera = Engine::Camera::main(scene());
     if (hero == nullptr || camera == nullptr) {

@@ -52,13 +52,18 @@ private:
     void OnHookAimed(const Engine::Collider* hit, glm::vec3 point);
     void Show();
     // A point under the ceiling ahead of the hero that the camera sees; none when there is none.
+    // Searched again only once the hero has moved on: the search is a row of ray casts.
     std::optional<glm::vec3> BeamAhead();
+    std::optional<glm::vec3> SearchBeamAhead();
 
     Engine::Ref<Engine::Transform> hero_;
     Velkor::HyperCasual::InstructionGesture gesture_ = Velkor::HyperCasual::InstructionGesture::Hold;
     // Set once the player hooked above the floor in this run; floor hooks since then.
     bool learned_ = false;
     std::int32_t floorHooksInARow_ = 0;
+    // The last search: where the hero was and what it found.
+    std::optional<glm::vec3> searchedFrom_;
+    std::optional<glm::vec3> beam_;
 };
 
 } // namespace Tarnwick

@@ -82,15 +82,15 @@ InstructionPose InstructionPoseAt(InstructionGesture gesture, float seconds) {
 std::string_view InstructionLine(InstructionGesture gesture, std::string_view systemLanguage) {
     const bool hold = gesture == InstructionGesture::Hold;
     if (systemLanguage == "Japanese") {
-        return hold ? "長押しでフック、離してスイング" : "タップでフック、連打でスイング";
+        return hold ? "長押しでフック、離してスイング" : "タップでフックしてスイング";
     }
     if (systemLanguage == "ChineseTraditional") {
-        return hold ? "按住掛鉤，放開擺盪" : "點擊掛鉤，連點擺盪";
+        return hold ? "按住掛鉤，放開擺盪" : "點擊掛鉤並擺盪";
     }
     if (systemLanguage == "Chinese" || systemLanguage == "ChineseSimplified") {
-        return hold ? "按住挂钩，松开摆荡" : "点击挂钩，连点摆荡";
+        return hold ? "按住挂钩，松开摆荡" : "点击挂钩并摆荡";
     }
-    return hold ? "Hold to hook, release to swing" : "Tap to hook, keep tapping to swing";
+    return hold ? "Hold to hook, release to swing" : "Tap to hook and swing";
 }
 
 } // namespace Velkor::HyperCasual

@@ -107,6 +107,6 @@ TEST(InstructionHint, TheLineFollowsTheSystemLanguage) {
     EXPECT_EQ(InstructionLine(InstructionGesture::Hold, "Japanese"), "長押しでフック、離してスイング");
     EXPECT_EQ(InstructionLine(InstructionGesture::Hold, "ChineseSimplified"), "按住挂钩，松开摆荡");
     EXPECT_EQ(InstructionLine(InstructionGesture::Hold, "Chinese"), "按住挂钩，松开摆荡");
-    EXPECT_EQ(InstructionLine(InstructionGesture::Tap, "ChineseTraditional"), "點擊掛鉤，連點擺盪");
+    EXPECT_EQ(InstructionLine(InstructionGesture::Tap, "ChineseTraditional"), "點擊掛鉤並擺盪");
     EXPECT_EQ(InstructionLine(InstructionGesture::Hold, "German"), "Hold to hook, release to swing");
 }

@@ -7,23 +7,79 @@
 #include <algorithm>
 
 namespace {
-// "Prefix=Group" for one of the game's tests; the text of the problem otherwise.
+std::string Joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const auto& name : names) {
+        text += (text.empty() ? "" : ", ") + name;
+    }
+    return text;
+}
+
+// "Prefix=Group" for one of the game's tests and one of its groups; the text of the problem otherwise.
 std::string CheckAbGroup(const std::string& text) {
     const auto equals = text.find('=');
     if (equals == std::string::npos || equals == 0 || equals + 1 == text.size()) {
         return "--ab expects Prefix=Group, e.g. ControlScheme=AnywhereHybrid, not \"" + text + "\"";
     }
     const std::string prefix = text.substr(0, equals);
-    const auto names = Tarnwick::AbTestNames(Tarnwick::AbTests::Test{});
-    if (std::none_of(names.begin(), names.end(),
-                     [&prefix](const auto& name) { return name.first == prefix; })) {
-        std::string known;
-        for (const auto& name : names) {
-            known += (known.empty() ? "" : ", ") + std::string(name.first);
+    const std::string group = text.substr(equals + 1);
+    const auto& tests = Tarnwick::AbTests::Declarations();
+    const auto test = std::find_if(tests.begin(), tests.end(),
+                                   [&prefix](const auto& entry) { return entry.first == prefix; });
+    if (test == tests.end()) {
+        std::vector<std::string> known;
+        for (const auto& entry : tests) {
+            known.emplace_back(entry.first);
         }
-        return "--ab names no test \"" + prefix + "\" (the tests are " + known + ")";
+        return "--ab names no test \"" + prefix + "\" (the tests are " + Joined(known) + ")";
+    }
+    const auto& groups = test->second;
+    if (std::find(groups.begin(), groups.end(), group) == groups.end()) {
+        return "--ab: the test " + prefix + " has no group \"" + group + "\" (its groups are " +
+               Joined(groups) + ")";
     }
     return {};
+}
+
+// A number option's lower bound, said in words.
+CLI::Validator AtLeast(const std::string& option, double minimum, const std::string& shown) {
+    return CLI::Validator(
+        [option, minimum, shown](const std::string& text) {
+            double value = 0.0;
+            if (!CLI::detail::lexical_cast(text, value)) {
+                return option + " expects a number, not \"" + text + "\"";
+            }
+            return value >= minimum ? std::string() : option + " must be at least " + shown + ", not " + text;
+        },
+        "");
+}
+
+CLI::Validator Positive(const std::string& option) {
+    return CLI::Validator(
+        [option](const std::string& text) {
+            double value = 0.0;
+            if (!CLI::detail::lexical_cast(text, value)) {
+                return option + " expects a number, not \"" + text + "\"";
+            }
+            return value > 0.0 ? std::string() : option + " must be more than 0, not " + text;
+        },
+        "");
+}
+
+// CLI11 puts the option's name before a validator's text, which already starts with it.
+std::string WithoutRepeatedName(std::string message) {
+    const auto colon = message.find(": ");
+    if (colon != std::string::npos && message.compare(colon + 2, colon, message, 0, colon) == 0) {
+        message.erase(0, colon + 2);
+    }
+    return message;
+}
+
+// A problem found after parsing, said like a parse error.
+CommandLine Rejected(CommandLine result, const std::string& problem) {
+    result.exitCode = static_cast<int>(CLI::ExitCodes::ValidationError);
+    result.message = problem + "\nRun with --help for the options.";
+    return result;
 }
 } // namespace
 
@@ -37,13 +93,13 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     std::optional<std::string> dataDirectory;
     std::optional<std::string> contentDirectory;
     std::optional<std::string> screenshot;
-    std::optional<std::int64_t> quitAfterFrames;
+    bool quiet = false;
     app.add_flag("--headless", options.headless,
                  "run with no window and no audio device, as fast as possible");
-    app.add_option("--dt", options.deltaTime, "fixed frame time of a headless run, seconds")
-        ->check(CLI::PositiveNumber);
-    app.add_option("--frames", options.frames, "stop after N frames")->check(CLI::NonNegativeNumber);
-    app.add_option("--quit-after-frames", quitAfterFrames, "same as --frames")->check(CLI::NonNegativeNumber);
+    app.add_option("--dt", options.deltaTime, "fixed frame time of a headless run, seconds (default 1/60)")
+        ->check(Positive("--dt"));
+    app.add_option("--frames,--quit-after-frames", options.frames, "stop after N frames")
+        ->check(AtLeast("--frames", 0, "0"));
     app.add_option("--data-dir", dataDirectory,
                    "where preferences and logs go (default: the XDG data directory)");
     app.add_option("--content-dir", contentDirectory, "the content root (default: the installed Content/)");
@@ -54,30 +110,39 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--screenshot", screenshot, "write a PNG of a rendered frame");
     app.add_option("--screenshot-frame", options.screenshotFrame,
                    "the frame --screenshot captures (1 = first)")
-        ->check(CLI::PositiveNumber);
+        ->check(AtLeast("--screenshot-frame", 1, "1"));
     app.add_option("--seed", options.seed, "seed of the game's random numbers");
     app.add_option("--fps-cap", options.fpsCap, "hold a window's frame rate at or below N frames a second")
-        ->check(CLI::PositiveNumber);
-    app.add_flag("!--quiet", options.logToConsole, "log to the data directory only, not to standard error");
+        ->check(AtLeast("--fps-cap", 1, "1"));
+    app.add_flag("--quiet", quiet, "log to the data directory only, not to standard error");
 
     GameOptions& game = result.game;
     std::optional<std::string> report;
     std::vector<std::string> abGroups;
-    auto* autoplay =
-        app.add_flag("--autoplay", game.autoplay,
-                     "let the bot play from the stored level index (with --headless: as fast as possible)");
-    app.add_option("--levels", game.levels, "levels the bot plays (default: one pass over the level table)")
-        ->check(CLI::PositiveNumber)
-        ->needs(autoplay);
-    app.add_flag("--bot-trace", game.traceBot, "log what the bot sees and does (for tuning it)")
-        ->needs(autoplay);
-    app.add_option("--report", report, "write the bot's JSON report here")->needs(autoplay);
+    app.add_flag("--autoplay", game.autoplay,
+                 "let the bot play from the stored level index (with --headless: as fast as possible)");
+    auto* levels =
+        app.add_option("--levels", game.levels,
+                       "with --autoplay: levels the bot plays (default: one pass over the level table)")
+            ->check(AtLeast("--levels", 1, "1"));
+    auto* botTrace = app.add_flag("--bot-trace", game.traceBot,
+                                  "with --autoplay: log what the bot sees and does (for tuning it)");
+    auto* reportOption =
+        app.add_option("--report", report, "with --autoplay: write the bot's JSON report here");
     app.add_option("--ab", abGroups, "force a test's group for this run, Prefix=Group (repeatable)")
+        ->option_text("PREFIX=GROUP")
         ->check(CheckAbGroup)
         ->allow_extra_args(false)
         ->take_all();
 
     AddSdkOptions(app, result.sdk);
+    // Help shows a value's own name (STATUS, FILE), not CLI11's TEXT:STATUS.
+    for (CLI::Option* option : app.get_options()) {
+        const std::string type = option->get_type_name();
+        if (const auto colon = type.find(':'); colon != std::string::npos) {
+            option->option_text(type.substr(colon + 1));
+        }
+    }
     app.add_flag("--dump-events", result.dumpEvents,
                  "print what the game reported (events and user properties of the local SDKs in the data "
                  "directory) as JSON lines, then exit");
@@ -86,15 +151,25 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         result.exitCode = error.get_exit_code();
-        result.message =
-            error.get_exit_code() == 0 ? app.help() : std::string(error.what()) + "\n" + app.help();
+        result.message = error.get_exit_code() == 0
+                             ? app.help()
+                             : WithoutRepeatedName(error.what()) + "\nRun with --help for the options.";
         if (error.get_name() == "CallForVersion") {
             result.message = "Tarnwick 1.0";
         }
         return result;
     }
-    if (quitAfterFrames) {
-        options.frames = quitAfterFrames;
+    options.logToConsole = !quiet;
+    if (!game.autoplay) {
+        for (const CLI::Option* option : {levels, botTrace, reportOption}) {
+            if (option->count() > 0) {
+                return Rejected(std::move(result), option->get_name() + " needs --autoplay");
+            }
+        }
+    }
+    if (screenshot && options.headless) {
+        return Rejected(std::move(result), "--screenshot needs a window: drop --headless (under Xvfb "
+                                           "for a machine without a display)");
     }
     if (dataDirectory) {
         options.dataDirectory = *dataDirectory;

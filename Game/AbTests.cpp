@@ -6,13 +6,22 @@ void AbTests::Set(std::string_view prefix, std::vector<std::string> values) {
     AbTestsBase::Set<Test>(prefix, std::move(values));
 }
 
+const std::vector<std::pair<std::string_view, std::vector<std::string>>>& AbTests::Declarations() {
+    static const std::vector<std::pair<std::string_view, std::vector<std::string>>> declarations{
+        {"LevelTable", {"WithSnow", "2", "GW"}},
+        {"ControlScheme", {"AnywhereV2", "AnywhereHybrid"}},
+        {"Effect", {"TrailsOff", "TrailsOn", "TrailsBoldAdaptive"}},
+        {"HorizontalMove", {"On", "Off", "WithRocket"}},
+        {"NearMiss", {"Off", "On"}},
+        {"SpeedEffect", {"Off", "ParticleFew"}},
+    };
+    return declarations;
+}
+
 void AbTests::OnCreateEntries() {
-    Set("LevelTable", {"WithSnow", "2", "GW"});
-    Set("ControlScheme", {"AnywhereV2", "AnywhereHybrid"});
-    Set("Effect", {"TrailsOff", "TrailsOn", "TrailsBoldAdaptive"});
-    Set("HorizontalMove", {"On", "Off", "WithRocket"});
-    Set("NearMiss", {"Off", "On"});
-    Set("SpeedEffect", {"Off", "ParticleFew"});
+    for (const auto& [prefix, groups] : Declarations()) {
+        Set(prefix, groups);
+    }
 }
 
 std::optional<std::string> AbTests::AssignedValue(const Velkor::HyperCasual::AbTestValueList& values,

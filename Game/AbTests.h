@@ -36,6 +36,9 @@ public:
     std::optional<std::string> NearMissName;
     std::optional<std::string> SpeedEffectName;
 
+    // Every test the game declares, by prefix, with its groups in order (the first is the default).
+    static const std::vector<std::pair<std::string_view, std::vector<std::string>>>& Declarations();
+
     // Each test's assigned group, or its first value when none is assigned.
     void FetchAssigned(const Velkor::HyperCasual::AbTestValueList& values) override;
 

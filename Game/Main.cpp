@@ -191,6 +191,9 @@ Engine::Routine Main::CoLevel() {
         if (levelComplete) {
             levelComplete->Show();
         }
+        if (InstructionHint* hint = instructionHint.get()) {
+            hint->OnLevelCleared();
+        }
         // True only for the last table entry on the first pass: the index is not reduced here.
         const bool justLooped =
             static_cast<std::size_t>(levelIndex_) + 1 == levelNames_->size() && levelIndex_ >= 0;
@@ -276,7 +279,11 @@ void Main::LoadLevel() {
         levelName_ = name;
     }
     ++levelLoadCount_;
-    level_->ManualStart(heroSettings());
+    const HeroSettings settings = heroSettings();
+    level_->ManualStart(settings);
+    if (InstructionHint* hint = instructionHint.get()) {
+        hint->OnLevelStart(*level_, settings.controlScheme);
+    }
     Tarnwick::Player* hero = level_->Player();
     if (hero == nullptr || !hero->RootBone) {
         throw std::runtime_error(fmt::format("the level \"{}\" has no Player with a RootBone", levelName_));

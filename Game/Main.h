@@ -12,6 +12,7 @@
 #include "Game/FollowCamera.h"
 #include "Game/HeroSettings.h"
 #include "Game/LevelProgressView.h"
+#include "Game/InstructionHint.h"
 #include "HyperCasual/CpiTest/CpiTestKit.h"
 #include "HyperCasual/Service/SystemService.h"
 #include "HyperCasual/Touch/FullScreenInputHandler.h"
@@ -52,6 +53,8 @@ public:
     // The in-play level label and progress bar, and the burst played around the hero at a clear.
     Engine::Ref<Tarnwick::LevelProgressView> ProgressView;
     std::shared_ptr<const Engine::Template> ConfettiPrefab;
+    // The first-play instruction; none shows none.
+    Engine::Ref<Tarnwick::InstructionHint> instructionHint;
 
     // The game's A/B tests with their assigned values; created at the first frame.
     std::unique_ptr<AbTests> abTests;
@@ -106,6 +109,7 @@ public:
         v("SpeedEffect", SpeedEffect);
         v("ProgressView", ProgressView);
         v("ConfettiPrefab", ConfettiPrefab);
+        v("instructionHint", instructionHint);
     }
 
 private:

@@ -59,11 +59,15 @@ void Player::ManualStart(const HeroSettings& settings, Engine::Transform& level,
     if (RootBone) {
         AttachCollisionHandler(*RootBone);
     }
+    HoldStartPose();
 }
 
 void Player::ManualUpdate(float deltaTime, bool pointerDown, glm::vec2 pointerPos,
                           glm::vec2 pointerNormalized) {
     currentPointerState = pointerDown;
+    if (pointerDown) {
+        ReleaseStartPose();
+    }
     if (IsTapScheme()) {
         UpdateTapScheme(deltaTime, pointerDown, pointerPos, pointerNormalized);
     } else {

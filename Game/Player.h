@@ -22,6 +22,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,8 @@ public:
 
     // Every sound the hero plays goes through here first (for haptics, tests and the autoplay log).
     std::function<void(const Engine::AudioClip& clip)> OnSoundPlayed;
+    // Every aim of a hook: the collider the ray met (null in the open) and where the hook point went.
+    std::function<void(const Engine::Collider* hit, glm::vec3 point)> OnHookAimed;
 
     // Called once by the level as it starts. `level` is the level's root: flying hook ends and crash
     // effects go under it; `hookPoints` is where the hook points made by aiming go (none: the
@@ -185,6 +188,10 @@ private:
     // The level's transform, or none (then created objects go to the scene's top level).
     Engine::Transform* LevelTransform() const;
 
+    // The start pose (PlayerStartPose.cpp): the rig stands still and upright until the first press.
+    void HoldStartPose();
+    void ReleaseStartPose();
+
     // Aiming (PlayerTargeting.cpp).
     void RaycastHookTarget(GrapplingHook& hook, glm::vec2 pointerPos);
 
@@ -222,6 +229,8 @@ private:
     std::int32_t crashCount_ = 0;
     std::int32_t nearMissCount_ = 0;
     bool caught_ = false;
+    // The root's own constraints while the start pose holds it upright.
+    std::optional<Engine::RigidbodyConstraints> startConstraints_;
 };
 
 } // namespace Tarnwick

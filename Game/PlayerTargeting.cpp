@@ -31,6 +31,9 @@ void Player::RaycastHookTarget(GrapplingHook& hook, glm::vec2 pointerPos) {
     } else {
         point = ray.GetPoint(AimDistanceInTheOpen);
     }
+    if (OnHookAimed) {
+        OnHookAimed(hit ? hit->collider : nullptr, point);
+    }
     if (hookPointPrefab_ == nullptr) {
         return;
     }

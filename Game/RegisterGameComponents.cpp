@@ -6,6 +6,7 @@
 #include "Game/FollowCamera.h"
 #include "Game/Goal.h"
 #include "Game/HookPoint.h"
+#include "Game/InstructionHint.h"
 #include "Game/Level.h"
 #include "Game/LevelObjects/Explode.h"
 #include "Game/LevelObjects/Statue.h"
@@ -21,6 +22,7 @@
 #include "HyperCasual/Service/RegisterSystemServiceComponents.h"
 #include "HyperCasual/Service/SystemService.h"
 #include "HyperCasual/Touch/FullScreenInputHandler.h"
+#include "HyperCasual/Ui/Instruction.h"
 #include "HyperCasual/Ui/LevelComplete.h"
 
 namespace Tarnwick {
@@ -35,9 +37,11 @@ void RegisterGameComponents(Engine::Resources& resources) {
     components.Register<Level>("Level");
     components.Register<Goal>("Goal");
     components.Register<LevelProgressView>("LevelProgressView");
+    components.Register<InstructionHint>("InstructionHint");
     // The casual-game layer.
     components.Register<Velkor::HyperCasual::FullScreenInputHandler>("FullScreenInputHandler");
     components.Register<Velkor::HyperCasual::LevelComplete>("LevelComplete");
+    components.Register<Velkor::HyperCasual::Instruction>("Instruction");
     components.Register<Velkor::HyperCasual::SystemService>("SystemService");
     Velkor::HyperCasual::RegisterCpiTestComponents(components);
     Velkor::HyperCasual::RegisterSystemServiceComponents(resources);

@@ -26,18 +26,35 @@ TEST(CommandLine, AutoplayWithLevelsReportAndForcedGroups) {
               (std::vector<Group>{{"ControlScheme", "AnywhereHybrid"}, {"LevelTable", "GW"}}));
 }
 
-TEST(CommandLine, RejectsWhatTheGameCannotDo) {
-    for (const auto& arguments :
-         std::vector<std::vector<const char*>>{{"--levels", "2"},                  // needs --autoplay
-                                               {"--report", "out.json"},           // needs --autoplay
-                                               {"--ab", "Speed=Fast"},             // no such test
-                                               {"--ab", "ControlScheme"},          // no group
-                                               {"--autoplay", "--levels", "0"}}) { // at least one level
+// Each refused line, with the words its message must hold.
+TEST(CommandLine, RefusesWhatTheGameCannotDoInWords) {
+    struct Case {
+        std::vector<const char*> arguments;
+        std::string says;
+    };
+    const std::vector<Case> cases{
+        {{"--levels", "2"}, "--levels needs --autoplay"},
+        {{"--report", "out.json"}, "--report needs --autoplay"},
+        {{"--bot-trace"}, "--bot-trace needs --autoplay"},
+        {{"--autoplay", "--levels", "0"}, "--levels must be at least 1, not 0"},
+        {{"--frames", "-1"}, "--frames must be at least 0"},
+        {{"--dt", "0"}, "--dt must be more than 0"},
+        {{"--screenshot-frame", "0"}, "--screenshot-frame must be at least 1"},
+        {{"--fps-cap", "abc"}, "--fps-cap expects a number"},
+        {{"--ab", "Speed=Fast"}, "no test \"Speed\""},
+        {{"--ab", "ControlScheme"}, "expects Prefix=Group"},
+        {{"--ab", "ControlScheme=Fast"}, "has no group \"Fast\" (its groups are AnywhereV2, AnywhereHybrid)"},
+        {{"--headless", "--screenshot", "shot.png"}, "--screenshot needs a window"},
+    };
+    for (const Case& c : cases) {
         std::vector<const char*> argv{"tarnwick"};
-        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
         const CommandLine line = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
-        EXPECT_TRUE(line.message.has_value()) << arguments.front() << " " << arguments.back();
-        EXPECT_NE(line.exitCode, 0);
+        ASSERT_TRUE(line.message.has_value()) << c.says;
+        EXPECT_NE(line.message->find(c.says), std::string::npos) << *line.message;
+        // The option's name once at the start, not CLI11's "--x: --x ...".
+        EXPECT_EQ(line.message->find(": --"), std::string::npos) << *line.message;
+        EXPECT_NE(line.exitCode, 0) << c.says;
     }
 }
 
@@ -46,4 +63,29 @@ TEST(CommandLine, AnUnknownTestIsNamedWithTheKnownOnes) {
     ASSERT_TRUE(line.message);
     EXPECT_NE(line.message->find("Speed"), std::string::npos);
     EXPECT_NE(line.message->find("ControlScheme"), std::string::npos);
+}
+
+TEST(CommandLine, FramesUnderEitherNameAndQuiet) {
+    EXPECT_EQ(Parse({"--frames", "5"}).runtime.frames, 5);
+    EXPECT_EQ(Parse({"--quit-after-frames", "7"}).runtime.frames, 7);
+    EXPECT_TRUE(Parse({}).runtime.logToConsole);
+    EXPECT_FALSE(Parse({"--quiet"}).runtime.logToConsole);
+    EXPECT_FALSE(Parse({"--screenshot", "shot.png"}).message);
+}
+
+// Every option once, each with its own line, and none of CLI11's defaults or dependency notes.
+TEST(CommandLine, HelpListsEachOptionOnceWithoutNoise) {
+    const CommandLine line = Parse({"--help"});
+    ASSERT_TRUE(line.message);
+    EXPECT_EQ(line.exitCode, 0);
+    const std::string& help = *line.message;
+    for (const char* noise :
+         {"Needs:", "{false}", "{true}", "POSITIVE", "NONNEGATIVE", "Excludes:", "TEXT:"}) {
+        EXPECT_EQ(help.find(noise), std::string::npos) << noise << " in\n" << help;
+    }
+    for (const char* option : {"--frames", "--quiet", "--levels", "--dt"}) {
+        const auto first = help.find(option);
+        ASSERT_NE(first, std::string::npos) << option;
+        EXPECT_EQ(help.find(option, first + 1), std::string::npos) << option << " twice in\n" << help;
+    }
 }

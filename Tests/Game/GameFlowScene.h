@@ -73,6 +73,8 @@ struct GameFlowOptions {
     // Raw stored groups, e.g. {"LevelTable_WithSnow"}.
     std::vector<std::string> groups;
     Engine::RefreshRate refreshRate{60, 1};
+    // A data directory kept between scenes (a restart of the app); none is a fresh one.
+    std::optional<std::filesystem::path> dataDirectory;
 };
 
 // The game's scene as the shipped one wires it, built in code over the fixture levels: one physics
@@ -90,7 +92,10 @@ struct GameFlowScene {
     Engine::Button* restart = nullptr;
 
     explicit GameFlowScene(Options options = {})
-        : runtime({.deltaTime = 0.02, .device = "600x800@300", .contentDirectory = FixtureRoot()}) {
+        : runtime({.deltaTime = 0.02,
+                   .device = "600x800@300",
+                   .dataDirectory = options.dataDirectory,
+                   .contentDirectory = FixtureRoot()}) {
         Engine::Scene& scene = runtime.scene();
         scene.log().AddListener([this](const std::string& message, const std::string&, Engine::LogType type) {
             logLines.emplace_back(type, message);

@@ -1,9 +1,12 @@
 // The shipped main scene: wired as the driver expects, and the restart button takes its press
 // before the full-screen touch surface.
+#include "Engine/Physics/Rigidbody.h"
 #include "Engine/Platform/Screen.h"
 #include "Engine/Render/Components/Camera.h"
 #include "Engine/Render/Components/MeshRenderer.h"
 #include "Engine/Render/Components/ParticleSystem.h"
+#include "Engine/UI/Graphic.h"
+#include "Game/InstructionHint.h"
 #include "Game/Level.h"
 #include "Game/Player.h"
 #include "Tests/Game/Autoplay/ShippedGame.h"
@@ -80,4 +83,30 @@ TEST(MainScene, AClearBurstsConfettiOfEveryColourAroundTheHeroAndOpensTheGate) {
     EXPECT_EQ(game.main->levelComplete->caption->text(), "Level 1 cleared");
     EXPECT_FALSE(level.Goal->gameObject().GetComponent<Engine::MeshRenderer>()->enabled())
         << "the camera sees the burst untinted by the gate";
+}
+
+// A fresh install: the instruction is up over the level, none of its parts takes a press, and the
+// hero stands where the level put it until the player's first press.
+TEST(MainScene, AFreshInstallShowsTheInstructionOverASettledHero) {
+    AutoplayTest::ShippedGame game({});
+    game.runtime.Step(150);
+    const Tarnwick::InstructionHint* hint = game.main->instructionHint.get();
+    ASSERT_NE(hint, nullptr);
+    ASSERT_TRUE(hint->visible());
+    for (const auto* graphic : hint->instruction->gameObject().GetComponentsInChildren<Engine::Graphic>()) {
+        EXPECT_FALSE(graphic->raycastTarget()) << graphic->gameObject().name();
+    }
+
+    const Engine::Transform& root = *game.main->level()->Player()->RootBone;
+    EXPECT_GT((root.rotation() * glm::vec3(0, 1, 0)).y, 0.98f) << "upright, not on its face";
+    const auto* body = root.gameObject().GetComponent<Engine::Rigidbody>();
+    EXPECT_LT(glm::length(body->velocity()), 0.1f) << "at rest on the floor";
+    EXPECT_LT(root.position().y, 2.0f) << "on the floor, not in the air";
+
+    const auto* screen = game.scene().FindService<Engine::Screen>();
+    const glm::vec2 centre(static_cast<float>(screen->width()) / 2.0f,
+                           static_cast<float>(screen->height()) / 2.0f);
+    game.runtime.PointerDown(0, centre);
+    game.runtime.Step();
+    EXPECT_TRUE(game.main->inputHandler->MainPointer().Down()) << "the press goes through the overlay";
 }

@@ -1,0 +1,178 @@
+#include "Game/InstructionHint.h"
+
+#include "Engine/Core/GameObject.h"
+#include "Engine/Core/Scene.h"
+#include "Engine/Physics/Layers.h"
+#include "Engine/Physics/PhysicsWorld.h"
+#include "Engine/Platform/Screen.h"
+#include "Engine/Render/Components/Camera.h"
+#include "Engine/Storage/PreferenceStore.h"
+#include "Game/Level.h"
+#include "Game/Player.h"
+
+#include <algorithm>
+#include <glm/geometric.hpp>
+
+namespace Tarnwick {
+
+namespace {
+// The tap scheme's A/B group; every other scheme holds.
+constexpr std::string_view tapScheme = "AnywhereHybrid";
+// Where beams are looked for: this far ahead of the hero, upwards from its height, in steps finer
+// than a beam is thick.
+constexpr float firstLook = 8.0f;
+constexpr float lookStep = 1.0f;
+constexpr float lastLook = 100.0f;
+constexpr float ceilingRange = 80.0f;
+constexpr float researchDistance = 1.0f;
+// The fingertip stays inside this band of the screen height, clear of the line and the edge.
+constexpr float lowestPoint = 0.35f;
+constexpr float highestPoint = 0.85f;
+
+Engine::PreferenceStore* PreferencesOf(const Engine::Scene& scene) {
+    return scene.FindService<Engine::PreferenceStore>();
+}
+} // namespace
+
+bool InstructionHint::done() const {
+    const auto* preferences = PreferencesOf(scene());
+    return preferences != nullptr && preferences->GetInt(doneKey, 0) != 0;
+}
+
+bool InstructionHint::visible() const {
+    const auto* overlay = instruction.get();
+    return overlay != nullptr && overlay->visible();
+}
+
+void InstructionHint::OnLevelStart(Level& level, const std::string& controlScheme) {
+    gesture_ = controlScheme == tapScheme ? Velkor::HyperCasual::InstructionGesture::Tap
+                                          : Velkor::HyperCasual::InstructionGesture::Hold;
+    floorHooksInARow_ = 0;
+    Player* hero = level.Player();
+    hero_ = hero != nullptr ? hero->RootBone : Engine::Ref<Engine::Transform>();
+    searchedFrom_.reset();
+    if (done()) {
+        if (auto* overlay = instruction.get()) {
+            overlay->Hide();
+        }
+        return;
+    }
+    if (hero != nullptr) {
+        hero->OnHookAimed = [self = Engine::Ref<InstructionHint>(this)](const Engine::Collider* hit,
+                                                                        glm::vec3 point) {
+            if (self) {
+                self->OnHookAimed(hit, point);
+            }
+        };
+    }
+    if (!learned_) {
+        Show();
+    }
+}
+
+void InstructionHint::OnLevelCleared() {
+    if (auto* overlay = instruction.get()) {
+        overlay->Hide();
+    }
+    if (auto* preferences = PreferencesOf(scene()); preferences != nullptr && !done()) {
+        preferences->SetInt(doneKey, 1);
+        preferences->Save();
+    }
+}
+
+void InstructionHint::OnHookAimed(const Engine::Collider* hit, glm::vec3 point) {
+    if (done()) {
+        return;
+    }
+    if (hit == nullptr) {
+        return; // the open sky neither teaches nor misleads
+    }
+    const bool floor = hit->gameObject().name() == "Ground" || point.y < floorHeight;
+    if (!floor) {
+        learned_ = true;
+        floorHooksInARow_ = 0;
+        if (auto* overlay = instruction.get()) {
+            overlay->Hide();
+        }
+        return;
+    }
+    ++floorHooksInARow_;
+    if (learned_ && floorHooksInARow_ >= floorHooksToReturn) {
+        learned_ = false;
+        Show();
+    }
+}
+
+void InstructionHint::Show() {
+    auto* overlay = instruction.get();
+    if (overlay == nullptr) {
+        return;
+    }
+    overlay->Show(gesture_);
+    LateUpdate();
+}
+
+void InstructionHint::LateUpdate() {
+    auto* overlay = instruction.get();
+    if (overlay == nullptr || !overlay->visible()) {
+        return;
+    }
+    const auto* screen = scene().FindService<Engine::Screen>();
+    const glm::vec2 size = screen != nullptr ? glm::vec2(static_cast<float>(screen->width()),
+                                                         static_cast<float>(screen->height()))
+                                             : glm::vec2(1080.0f, 2400.0f);
+    glm::vec2 shown = overlay->defaultPoint * size;
+    const Engine::Camera* camera = Engine::Camera::main(scene());
+    if (const auto beam = BeamAhead(); beam && camera != nullptr) {
+        // The hero aims a twentieth of the screen above the finger: the finger goes that far below.
+        const glm::vec3 projected = camera->WorldToScreenPoint(*beam);
+        shown =
+            glm::vec2(std::clamp(projected.x, 0.15f * size.x, 0.85f * size.x),
+                      std::clamp(projected.y - size.y / 20.0f, lowestPoint * size.y, highestPoint * size.y));
+    }
+    overlay->PointAt(shown);
+}
+
+std::optional<glm::vec3> InstructionHint::BeamAhead() {
+    const Engine::Transform* hero = hero_.get();
+    if (hero == nullptr) {
+        return std::nullopt;
+    }
+    if (!searchedFrom_ || glm::distance(*searchedFrom_, hero->position()) > researchDistance) {
+        searchedFrom_ = hero->position();
+        beam_ = SearchBeamAhead();
+    }
+    return beam_;
+}
+
+std::optional<glm::vec3> InstructionHint::SearchBeamAhead() {
+    const Engine::Transform* hero = hero_.get();
+    const Engine::Camera* camera = Engine::Camera::main(scene());
+    if (hero == nullptr || camera == nullptr) {
+        return std::nullopt;
+    }
+    const float height = static_cast<float>(camera->pixelHeight());
+    const Engine::LayerMask mask = ~Engine::Layers::GetMask("Player", "HookPoint");
+    auto& physics = Engine::PhysicsWorld::Of(scene());
+    std::optional<glm::vec3> lastSeen;
+    for (float ahead = firstLook; ahead <= lastLook; ahead += lookStep) {
+        const glm::vec3 from(0.0f, hero->position().y + 1.0f, hero->position().z + ahead);
+        const auto hit = physics.Raycast(from, glm::vec3(0.0f, 1.0f, 0.0f), ceilingRange, mask,
+                                         Engine::QueryTriggerInteraction::Ignore);
+        if (!hit) {
+            continue;
+        }
+
+        const glm::vec3 projected = camera->WorldToScreenPoint(hit->point);
+        if (projected.z <= 0.0f) {
+            continue;
+        }
+        lastSeen = hit->point;
+        if (projected.y <= highestPoint * height) {
+            return hit->point; // the nearest beam in view
+        }
+    }
+    return lastSeen;
+}
+
+} // namespace Tarnwick

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Engine/Core/Behaviour.h"
+#include "Engine/Core/Ref.h"
+#include "Engine/Physics/Collider.h"
+#include "HyperCasual/Ui/Instruction.h"
+
+#include <cstdint>
+#include <glm/vec3.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Tarnwick {
+
+class Level;
+
+// The first minute of a fresh install: the layer's instruction overlay acts out the control scheme's
+// gesture at a beam ahead of the hero until the player hooks something above the floor. It comes
+// back when presses keep hooking the floor, and is never shown again once a level has been cleared
+// (a preference of the game, so the layer's save record keeps its fields).
+class InstructionHint : public Engine::Behaviour {
+public:
+    // The preference that records a first clear.
+    static constexpr std::string_view doneKey = "instructionDone";
+
+    Engine::Ref<Velkor::HyperCasual::Instruction> instruction;
+    // Floor hooks in a row that bring the overlay back after it has left.
+    std::int32_t floorHooksToReturn = 2;
+    // Hook points lower than this (world y) count as the floor, whatever they hit.
+    float floorHeight = 1.5f;
+
+    // Called by the driver as each level starts: shows the overlay unless it has been learned, and
+    // follows the level's hero's aims.
+    void OnLevelStart(Level& level, const std::string& controlScheme);
+    // The first clear ends the instruction for good.
+    void OnLevelCleared();
+
+    bool visible() const;
+    bool done() const;
+
+    void LateUpdate() override;
+
+    template <class V>
+    void Fields(V& v) {
+        v("instruction", instruction);
+        v("floorHooksToReturn", floorHooksToReturn);
+        v("floorHeight", floorHeight);
+    }
+
+private:
+    void OnHookAimed(const Engine::Collider* hit, glm::vec3 point);
+    void Show();
+    // A point under the ceiling ahead of the hero that the camera sees; none when there is none.
+    // Searched again only once the hero has moved on: the search is a row of ray casts.
+    std::optional<glm::vec3> BeamAhead();
+    std::optional<glm::vec3> SearchBeamAhead();
+
+    Engine::Ref<Engine::Transform> hero_;
+    Velkor::HyperCasual::InstructionGesture gesture_ = Velkor::HyperCasual::InstructionGesture::Hold;
+    // Set once the player hooked above the floor in this run; floor hooks since then.
+    bool learned_ = false;
+    std::int32_t floorHooksInARow_ = 0;
+    // The last search: where the hero was and what it found.
+    std::optional<glm::vec3> searchedFrom_;
+    std::optional<glm::vec3> beam_;
+};
+
+} // namespace Tarnwick

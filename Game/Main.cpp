@@ -152,6 +152,7 @@ void Main::Update() {
     if (Tarnwick::FollowCamera* camera = FollowCamera.get()) {
         camera->ManualUpdate(dt);
     }
+    music_.ManualUpdate(systemService ? systemService->GetSoundManager() : nullptr);
 }
 
 void Main::FixedUpdate() {
@@ -198,6 +199,7 @@ Engine::Routine Main::CoLevel() {
         if (levelComplete) {
             levelComplete->Show();
         }
+        Required(systemService, "systemService").VibrateStrong();
         // True only for the last table entry on the first pass: the index is not reduced here.
         const bool justLooped =
             static_cast<std::size_t>(levelIndex_) + 1 == levelNames_->size() && levelIndex_ >= 0;
@@ -223,6 +225,17 @@ HeroSettings Main::heroSettings() const {
     }
     settings.speedLines = SpeedEffect;
     settings.hookPointPrefab = HookPointPrefab;
+    const Engine::Ref<Velkor::HyperCasual::SystemService> service = systemService;
+    settings.onHookCaught = [service] {
+        if (service) {
+            service->VibrateWeak();
+        }
+    };
+    settings.onCrash = [service] {
+        if (service) {
+            service->VibrateStrong();
+        }
+    };
     return settings;
 }
 
@@ -262,6 +275,7 @@ void Main::LoadLevel() {
         levelName_ = name;
     }
     ++levelLoadCount_;
+    music_.SetLevel(levelName_);
     level_->ManualStart(heroSettings());
     Tarnwick::Player* hero = level_->Player();
     if (hero == nullptr || !hero->RootBone) {

@@ -15,11 +15,13 @@
 #include "Game/Player.h"
 #include "Game/PlayerCollision.h"
 #include "Game/PlayerProximity.h"
+#include "Game/SettingsMenu.h"
 #include "HyperCasual/CpiTest/RegisterCpiTestComponents.h"
 #include "HyperCasual/Service/RegisterSystemServiceComponents.h"
 #include "HyperCasual/Service/SystemService.h"
 #include "HyperCasual/Touch/FullScreenInputHandler.h"
 #include "HyperCasual/Ui/LevelComplete.h"
+#include "HyperCasual/Ui/ToggleButton.h"
 
 namespace Tarnwick {
 
@@ -35,6 +37,9 @@ void RegisterGameComponents(Engine::Resources& resources) {
     // The casual-game layer.
     components.Register<Velkor::HyperCasual::FullScreenInputHandler>("FullScreenInputHandler");
     components.Register<Velkor::HyperCasual::LevelComplete>("LevelComplete");
+    components.Register<Velkor::HyperCasual::ToggleButton>("ToggleButton");
+    components.Register<Velkor::HyperCasual::VibrationToggleButton>("VibrationToggleButton");
+    components.Register<SettingsMenu>("SettingsMenu");
     components.Register<Velkor::HyperCasual::SystemService>("SystemService");
     Velkor::HyperCasual::RegisterCpiTestComponents(components);
     Velkor::HyperCasual::RegisterSystemServiceComponents(resources);

@@ -3,6 +3,7 @@
 #include "Engine/Audio/AudioSource.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/UI/Image.h"
+#include "HyperCasual/Sound/EffectPlayer.h"
 
 #include <cmath>
 
@@ -46,7 +47,7 @@ void LevelComplete::Show() {
         }
     }
     if (AudioSource && LevelCompleteClip) {
-        AudioSource->PlayOneShot(LevelCompleteClip);
+        EffectPlayer::PlayOneShot(AudioSource.get(), LevelCompleteClip);
     }
 }
 

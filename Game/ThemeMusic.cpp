@@ -13,7 +13,7 @@ void ThemeMusic::ManualUpdate(Velkor::HyperCasual::SoundManager* manager) const 
         return;
     }
     // Both channels fade at once: the old track out while the new one comes in.
-    manager->PlayBgm(track_, 0.0f, true, CrossfadeSeconds, CrossfadeSeconds, CrossfadeSeconds);
+    manager->PlayBgm(track_, VolumeDb, true, FadeOutSeconds, FadeInSeconds, FadeOutSeconds);
 }
 
 } // namespace Tarnwick

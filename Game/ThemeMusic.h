@@ -15,7 +15,12 @@ class ThemeMusic {
 public:
     static constexpr std::string_view LevelsTrack = "Sounds/MusicLevels";
     static constexpr std::string_view SnowTrack = "Sounds/MusicSnow";
-    static constexpr float CrossfadeSeconds = 2.0f;
+    // The manager fades in decibels, so equal fades would meet at half the range, far below both
+    // tracks: the new one comes in quickly while the old one falls slowly under it.
+    static constexpr float FadeInSeconds = 0.5f;
+    static constexpr float FadeOutSeconds = 3.0f;
+    // Under the effects, which are mixed near full scale.
+    static constexpr float VolumeDb = -6.0f;
 
     // The track of a level: the snow levels are the ones named Snow...
     static std::string_view TrackFor(std::string_view levelName);

@@ -1,6 +1,7 @@
 #include "Game/ThemeMusic.h"
 #include "Tests/HyperCasual/Sound/SoundFixture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -50,18 +51,21 @@ TEST(ThemeMusic, AThemeChangeCrossfadesBothChannelsAtOnceAndTheSameThemeKeepsThe
 
     music.SetLevel("Snow0");
     const float silence = audio.manager.SilenceThresholdDb();
-    const float fade = ThemeMusic::CrossfadeSeconds;
-    for (int frame = 1; frame * 0.25f < fade; ++frame) {
+    const float level = ThemeMusic::VolumeDb;
+    for (int frame = 1; frame * 0.25f < ThemeMusic::FadeOutSeconds; ++frame) {
         audio.Frame(music, 0.25f);
-        const float share = frame * 0.25f / fade;
+        const float t = frame * 0.25f;
         SCOPED_TRACE(frame);
         EXPECT_TRUE(audio.bgm(0).Playing() && audio.bgm(1).Playing()) << "both play through the fade";
-        EXPECT_NEAR(audio.bgm(0).Volume(), silence * share, 0.5f) << "the old track falls";
-        EXPECT_NEAR(audio.bgm(1).Volume(), silence * (1.0f - share), 0.5f) << "the new one rises";
+        EXPECT_NEAR(audio.bgm(0).Volume(), level + (silence - level) * t / ThemeMusic::FadeOutSeconds, 0.5f)
+            << "the old track falls";
+        EXPECT_NEAR(audio.bgm(1).Volume(),
+                    silence + (level - silence) * std::min(t / ThemeMusic::FadeInSeconds, 1.0f), 0.5f)
+            << "the new one rises";
     }
     audio.Steps(2, 0.25f);
     EXPECT_FALSE(audio.bgm(0).Playing());
-    EXPECT_EQ(audio.bgm(1).Volume(), 0.0f);
+    EXPECT_FLOAT_EQ(audio.bgm(1).Volume(), level);
     EXPECT_EQ(audio.manager.BgmName(), std::string(ThemeMusic::SnowTrack));
 }
 

@@ -82,7 +82,7 @@ TEST(SettingsMenu, TheSwitchesAreStoredHonouredAtOnceAndRestoredAfterARestart) {
         EXPECT_FALSE(settings.Click(SettingsGame::VibrationSwitch));
         EXPECT_FALSE(settings.service().saveData().vibrationEnabled);
         EXPECT_EQ(settings.PulsesOfACrash(), 0) << "vibration off: no pulse";
-        EXPECT_FALSE(settings.Click({320.0f, 1500.0f})) << "the whole panel keeps presses from the game";
+        EXPECT_FALSE(settings.Click({585.0f, 1950.0f})) << "the whole panel keeps presses from the game";
         EXPECT_FALSE(settings.Click(SettingsGame::Gear));
         EXPECT_FALSE(settings.menu->PanelOpen());
         EXPECT_TRUE(settings.Click({540.0f, 1200.0f})) << "the game area is the game's";

@@ -4,6 +4,7 @@
 #include "Engine/Core/Ref.h"
 #include "Engine/Render/Components/ParticleSystem.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,9 @@ struct HeroSettings {
     // Instantiated wherever the hero aims; with none a press makes no hook point and the hook keeps
     // the target it had.
     std::shared_ptr<const Engine::Template> hookPointPrefab;
+    // Haptics: a hook that catches and pulls, a crash; none feels nothing.
+    std::function<void()> onHookCaught;
+    std::function<void()> onCrash;
 };
 
 } // namespace Tarnwick

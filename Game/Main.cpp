@@ -144,6 +144,7 @@ void Main::Update() {
     if (Tarnwick::LevelProgressView* view = ProgressView.get(); view != nullptr && level_) {
         view->SetProgress(level_->Progress());
     }
+    music_.ManualUpdate(systemService ? systemService->GetSoundManager() : nullptr);
 }
 
 void Main::FixedUpdate() {
@@ -194,6 +195,7 @@ Engine::Routine Main::CoLevel() {
         if (InstructionHint* hint = instructionHint.get()) {
             hint->OnLevelCleared();
         }
+        Required(systemService, "systemService").VibrateStrong();
         // True only for the last table entry on the first pass: the index is not reduced here.
         const bool justLooped =
             static_cast<std::size_t>(levelIndex_) + 1 == levelNames_->size() && levelIndex_ >= 0;
@@ -219,6 +221,17 @@ HeroSettings Main::heroSettings() const {
     }
     settings.speedLines = SpeedEffect;
     settings.hookPointPrefab = HookPointPrefab;
+    const Engine::Ref<Velkor::HyperCasual::SystemService> service = systemService;
+    settings.onHookCaught = [service] {
+        if (service) {
+            service->VibrateWeak();
+        }
+    };
+    settings.onCrash = [service] {
+        if (service) {
+            service->VibrateStrong();
+        }
+    };
     return settings;
 }
 
@@ -279,6 +292,7 @@ void Main::LoadLevel() {
         levelName_ = name;
     }
     ++levelLoadCount_;
+    music_.SetLevel(levelName_);
     const HeroSettings settings = heroSettings();
     level_->ManualStart(settings);
     if (InstructionHint* hint = instructionHint.get()) {

@@ -13,6 +13,7 @@
 #include "Game/HeroSettings.h"
 #include "Game/LevelProgressView.h"
 #include "Game/InstructionHint.h"
+#include "Game/ThemeMusic.h"
 #include "HyperCasual/CpiTest/CpiTestKit.h"
 #include "HyperCasual/Service/SystemService.h"
 #include "HyperCasual/Touch/FullScreenInputHandler.h"
@@ -92,6 +93,8 @@ public:
     // The name the current level was loaded by, and how many loads have succeeded so far.
     const std::string& levelName() const { return levelName_; }
     std::int64_t levelLoadCount() const { return levelLoadCount_; }
+    // The music of the current level's theme.
+    const ThemeMusic& music() const { return music_; }
 
     // The target frame rate for a display: its refresh rate in single precision, rounded to the
     // nearest integer with ties to even.
@@ -129,6 +132,7 @@ private:
     bool coLevelRunning_ = false;
     std::string levelName_;
     std::int64_t levelLoadCount_ = 0;
+    ThemeMusic music_;
 };
 
 } // namespace Tarnwick

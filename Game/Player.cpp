@@ -45,6 +45,8 @@ void Player::ManualStart(const HeroSettings& settings, Engine::Transform& level,
     level_ = level;
     hookPoints_ = std::move(hookPoints);
     hookPointPrefab_ = settings.hookPointPrefab;
+    onHookCaught_ = settings.onHookCaught;
+    onCrash_ = settings.onCrash;
     InitializeHook(Left);
     InitializeHook(Right);
     mainCamera_ = Engine::Camera::main(scene());
@@ -151,9 +153,7 @@ void Player::ReleaseTail() {
         if (hook->PropelEffect) {
             hook->PropelEffect->SetActive(false);
         }
-        if (hook->LoopAudioSource) {
-            hook->LoopAudioSource->Stop();
-        }
+        hook->JetLoop.Stop();
     }
 }
 
@@ -173,9 +173,7 @@ void Player::InitializeHook(GrapplingHook& hook) {
     if (hook.PropelEffect) {
         hook.PropelEffect->SetActive(false);
     }
-    if (hook.LoopAudioSource) {
-        hook.LoopAudioSource->Stop();
-    }
+    hook.JetLoop.Stop();
 }
 
 void Player::SwitchHook() {
@@ -227,6 +225,9 @@ void Player::PullHook(GrapplingHook* hook, float dt, bool isPullTime) {
     } else if (!isHookPulled_) {
         PlayHookSound(*hook, HookClutchClip);
         isHookPulled_ = true;
+        if (onHookCaught_) {
+            onHookCaught_();
+        }
     }
     hook->PullRb->AddForce(force, Engine::ForceMode::Force);
 }
@@ -270,22 +271,17 @@ bool Player::IsTapScheme() const {
 }
 
 void Player::PlayHookSound(GrapplingHook& hook, const Clip& clip) {
-    if (hook.AudioSource) {
-        hook.AudioSource->SetPitch(scene().random().Range(0.95f, 1.05f));
-    }
-    PlayOneShot(hook.AudioSource.get(), clip);
+    PlayOneShot(hook.AudioSource.get(), clip, scene().random().Range(0.95f, 1.05f));
 }
 
-void Player::PlayOneShot(Engine::AudioSource* source, const Clip& clip) {
+void Player::PlayOneShot(Engine::AudioSource* source, const Clip& clip, float pitch) {
     if (clip == nullptr) {
         return;
     }
     if (OnSoundPlayed) {
         OnSoundPlayed(*clip);
     }
-    if (source != nullptr) {
-        source->PlayOneShot(clip);
-    }
+    Velkor::HyperCasual::EffectPlayer::PlayOneShot(source, clip, pitch);
 }
 
 Engine::Transform* Player::LevelTransform() const {

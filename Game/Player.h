@@ -16,6 +16,7 @@
 #include "Engine/Render/Components/RopeMesh.h"
 #include "Engine/Render/Components/SurfaceRenderer.h"
 #include "Game/HeroSettings.h"
+#include "HyperCasual/Sound/EffectPlayer.h"
 
 #include <cstdint>
 #include <functional>
@@ -52,6 +53,8 @@ public:
         Engine::Ref<Engine::AudioSource> AudioSource;
         Engine::Ref<Engine::AudioSource> LoopAudioSource;
         Engine::Ref<Engine::GameObject> PropelEffect;
+        // The jet loop as it plays, on the sound manager or on LoopAudioSource.
+        Velkor::HyperCasual::LoopedEffect JetLoop;
 
         template <class V>
         void Fields(V& v) {
@@ -184,7 +187,7 @@ private:
     bool IsTapScheme() const;
     // Plays `clip` once on `source` at a slightly varied pitch, as every hook sound does.
     void PlayHookSound(GrapplingHook& hook, const Clip& clip);
-    void PlayOneShot(Engine::AudioSource* source, const Clip& clip);
+    void PlayOneShot(Engine::AudioSource* source, const Clip& clip, float pitch = 1.0f);
     // The level's transform, or none (then created objects go to the scene's top level).
     Engine::Transform* LevelTransform() const;
 
@@ -211,6 +214,8 @@ private:
     Engine::Ref<Engine::Transform> level_;
     Engine::Ref<Engine::Transform> hookPoints_;
     std::shared_ptr<const Engine::Template> hookPointPrefab_;
+    std::function<void()> onHookCaught_;
+    std::function<void()> onCrash_;
     float hookThrowTimer_ = 0.0f;
     float hookRetractTimer_ = 0.0f;
     float hookTapTimer_ = 0.0f;

@@ -46,6 +46,9 @@ void Player::HandleCrash(Engine::Collider& otherCol, glm::vec3 point, glm::vec3 
     }
     lastCollided_ = otherCol;
     ++crashCount_;
+    if (onCrash_) {
+        onCrash_();
+    }
     const glm::vec3 up = normal;
     SpawnEffect(CrashEffectPrefab, point + normal * 0.5f, LevelTransform(), &up);
     if (!CrashClips.empty()) {

@@ -67,18 +67,13 @@ void Player::AdjustHorizontal(float dt) {
             freeHand.PullRb->AddForce(glm::vec3(-0.25f * f.x, -0.25f * f.y, 0.0f), Engine::ForceMode::Force);
         }
         rootRb_->AddForce(glm::vec3(f.x, f.y, 0.0f), Engine::ForceMode::Force);
-        if (freeHand.LoopAudioSource && !freeHand.LoopAudioSource->isPlaying()) {
-            freeHand.LoopAudioSource->SetClip(JetPropelClip);
-            freeHand.LoopAudioSource->Play();
-        }
+        freeHand.JetLoop.Play(freeHand.LoopAudioSource.get(), JetPropelClip);
         return;
     }
     if (freeHand.PropelEffect) {
         freeHand.PropelEffect->SetActive(false);
     }
-    if (freeHand.LoopAudioSource && freeHand.LoopAudioSource->isPlaying()) {
-        freeHand.LoopAudioSource->Stop();
-    }
+    freeHand.JetLoop.Stop();
 }
 
 void Player::AdjustTrail() {

@@ -18,12 +18,14 @@
 #include "Game/PlayerCollision.h"
 #include "Game/PlayerProximity.h"
 #include "Game/SightLineFade.h"
+#include "Game/SettingsMenu.h"
 #include "HyperCasual/CpiTest/RegisterCpiTestComponents.h"
 #include "HyperCasual/Service/RegisterSystemServiceComponents.h"
 #include "HyperCasual/Service/SystemService.h"
 #include "HyperCasual/Touch/FullScreenInputHandler.h"
 #include "HyperCasual/Ui/Instruction.h"
 #include "HyperCasual/Ui/LevelComplete.h"
+#include "HyperCasual/Ui/ToggleButton.h"
 
 namespace Tarnwick {
 
@@ -42,6 +44,9 @@ void RegisterGameComponents(Engine::Resources& resources) {
     components.Register<Velkor::HyperCasual::FullScreenInputHandler>("FullScreenInputHandler");
     components.Register<Velkor::HyperCasual::LevelComplete>("LevelComplete");
     components.Register<Velkor::HyperCasual::Instruction>("Instruction");
+    components.Register<Velkor::HyperCasual::ToggleButton>("ToggleButton");
+    components.Register<Velkor::HyperCasual::VibrationToggleButton>("VibrationToggleButton");
+    components.Register<SettingsMenu>("SettingsMenu");
     components.Register<Velkor::HyperCasual::SystemService>("SystemService");
     Velkor::HyperCasual::RegisterCpiTestComponents(components);
     Velkor::HyperCasual::RegisterSystemServiceComponents(resources);

@@ -3,6 +3,7 @@
 #include "Engine/Core/Scene.h"
 #include "Engine/Physics/Collider.h"
 #include "Engine/Physics/Rigidbody.h"
+#include "HyperCasual/Sound/EffectPlayer.h"
 
 namespace Tarnwick {
 
@@ -25,7 +26,8 @@ void Explode::OnTriggerEnter(Engine::Collider& other) {
     }
     if (AudioSource && !Clips.empty()) {
         const auto index = scene().random().Range(0, static_cast<std::int32_t>(Clips.size()));
-        AudioSource->PlayOneShot(Clips[static_cast<std::size_t>(index)]);
+        Velkor::HyperCasual::EffectPlayer::PlayOneShot(AudioSource.get(),
+                                                       Clips[static_cast<std::size_t>(index)]);
     }
 }
 

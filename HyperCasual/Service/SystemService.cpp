@@ -123,6 +123,8 @@ void SystemService::ManualStart(Engine::Ref<AdjustWrapper> adjustWrapper,
     if (soundManager) {
         try {
             soundManager->ManualStart();
+            soundOnMasterVolume_ = soundManager->MasterVolume();
+            ApplySoundSwitch();
         } catch (const std::exception& error) {
             scene.log().Exception(error.what());
         }

@@ -176,6 +176,12 @@ public:
     void VibrateStrong() override;
     IVibrator& GetVibrator() { return *this; }
 
+    // --- the sound switch (stored in the save record, applied at start-up) ---
+    bool SoundEnabled() const;
+    // Off mutes the sound manager's master level, on gives back the level it started with; the record
+    // is saved at once.
+    void SetEnableSound(bool enabled);
+
     // --- forwarding and debug tools ---
     void ShowMediationDebugger() override { ads_.ShowMediationDebugger(); }
     void ShowCreativeDebugger() override { ads_.ShowCreativeDebugger(); }
@@ -229,6 +235,7 @@ private:
     void StepPlayTime(float dt);
     void UpdateOverlay(float dt);
     void SendAttributionOnce();
+    void ApplySoundSwitch();
     AdPacingServices PacingServices();
 
     // The save record and the A/B assignment, from ManualStart on.
@@ -254,6 +261,7 @@ private:
     std::int32_t physicalWidth_ = 0;
     std::int32_t physicalHeight_ = 0;
     float physicalDpi_ = 0.0f;
+    float soundOnMasterVolume_ = 0.0f; // the sound manager's master level while sound is on
 };
 
 } // namespace Velkor::HyperCasual

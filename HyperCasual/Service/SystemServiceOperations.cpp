@@ -159,6 +159,27 @@ void SystemService::VibrateStrong() {
     }
 }
 
+// --- the sound switch ---
+
+bool SystemService::SoundEnabled() const {
+    return !saveDataStore_ || saveData().soundEnabled;
+}
+
+void SystemService::SetEnableSound(bool enabled) {
+    if (!saveDataStore_) {
+        return;
+    }
+    saveData().soundEnabled = enabled;
+    Save();
+    ApplySoundSwitch();
+}
+
+void SystemService::ApplySoundSwitch() {
+    if (SoundManager* sound = soundManager.get()) {
+        sound->SetMasterVolume(SoundEnabled() ? soundOnMasterVolume_ : sound->SilenceThresholdDb());
+    }
+}
+
 // --- forwarding and the debug tools ---
 
 void SystemService::CheckAdjustNewAttStatus() {

@@ -3,6 +3,7 @@
 #include "Engine/Audio/AudioSource.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/UI/Image.h"
+#include "HyperCasual/Sound/EffectPlayer.h"
 
 #include <cmath>
 #include <utility>
@@ -57,7 +58,7 @@ void LevelComplete::Show() {
         ScaleCaptionWithBadge();
     }
     if (AudioSource && LevelCompleteClip) {
-        AudioSource->PlayOneShot(LevelCompleteClip);
+        EffectPlayer::PlayOneShot(AudioSource.get(), LevelCompleteClip);
     }
 }
 

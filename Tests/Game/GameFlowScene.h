@@ -40,6 +40,8 @@ public:
     std::vector<std::pair<bool, bool>> levelStarts;
     std::vector<bool> levelEnds;
     std::vector<std::pair<float, std::optional<std::string>>> interstitials;
+    int weakPulses = 0;
+    int strongPulses = 0;
 
     void ManualStart(Engine::Ref<Velkor::HyperCasual::AdjustWrapper>,
                      std::vector<Velkor::HyperCasual::AbTestEntryPtr> entries,
@@ -54,6 +56,8 @@ public:
         levelStarts.emplace_back(sendEvent, opaqueTexture);
     }
     void OnLevelEnd(bool sendEvent) override { levelEnds.push_back(sendEvent); }
+    void VibrateWeak() override { ++weakPulses; }
+    void VibrateStrong() override { ++strongPulses; }
     Engine::Routine CoTryShowInterstitial(float interval, std::optional<std::string> placement) override {
         interstitials.emplace_back(interval, placement);
         co_return;

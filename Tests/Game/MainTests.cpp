@@ -290,6 +290,23 @@ TEST(MainAbTests, TheHeroIsHandedTheAssignedGroupsTheSpeedLinesAndTheHookPointTe
     EXPECT_TRUE(lines.gameObject().activeSelf()) << "the hero switched the driver's speed lines on";
 }
 
+TEST(MainHaptics, TheClearPulsesStrongAndTheHerosCatchesAndCrashesReachTheService) {
+    GameFlowScene game({.groups = {"LevelTable_Default"}});
+    game.runtime.Step(2);
+    const HeroSettings settings = game.main->heroSettings();
+    ASSERT_TRUE(settings.onHookCaught && settings.onCrash);
+    settings.onHookCaught();
+    settings.onCrash();
+    EXPECT_EQ(game.service->weakPulses, 1);
+    EXPECT_EQ(game.service->strongPulses, 1);
+
+    game.level()->ForceClear();
+    game.runtime.Step();
+    EXPECT_EQ(game.service->strongPulses, 2) << "the clear, with the panel";
+    game.runtime.StepSeconds(1.0);
+    EXPECT_EQ(game.service->strongPulses, 2) << "once per clear";
+}
+
 TEST(MainInput, TheMainPointerReachesTheHeroEveryFrame) {
     GameFlowScene game({.groups = {"LevelTable_Default"}});
     game.runtime.Step(2);

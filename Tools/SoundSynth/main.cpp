@@ -1,9 +1,11 @@
-// Writes the game's sound clips as WAV files into the folder given on the command line.
+// Writes the game's sound clips and music as WAV files into the folder given on the command line.
+#include "Tools/SoundSynth/MusicRecipes.h"
 #include "Tools/SoundSynth/Recipes.h"
 #include "Tools/SoundSynth/WavWriter.h"
 
 #include <filesystem>
 #include <iostream>
+#include <vector>
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -13,7 +15,10 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = argv[1];
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    for (const auto& recipe : SoundSynth::GameSounds()) {
+    std::vector<SoundSynth::Recipe> recipes = SoundSynth::GameSounds();
+    const auto& music = SoundSynth::GameMusic();
+    recipes.insert(recipes.end(), music.begin(), music.end());
+    for (const auto& recipe : recipes) {
         const auto path = folder / (recipe.name + ".wav");
         SoundSynth::Buffer samples = recipe.make();
         if (!recipe.loop) {

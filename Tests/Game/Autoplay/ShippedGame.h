@@ -9,7 +9,9 @@
 #include "Game/RegisterGameComponents.h"
 #include "HyperCasual/AbTests/AbTestOverrides.h"
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,12 +23,14 @@ struct ShippedGame {
     struct Options {
         std::vector<std::pair<std::string, std::string>> groups;
         std::int32_t levelIndex = 0;
+        // Kept between games for a restart; none is a fresh one.
+        std::optional<std::filesystem::path> dataDirectory;
     };
 
     Engine::TestRuntime runtime;
     Tarnwick::Main* main = nullptr;
 
-    explicit ShippedGame(const Options& options) {
+    explicit ShippedGame(const Options& options) : runtime({.dataDirectory = options.dataDirectory}) {
         Engine::Scene& scene = runtime.scene();
         Engine::Resources& resources = Engine::Resources::Of(scene);
         Tarnwick::RegisterGameComponents(resources);

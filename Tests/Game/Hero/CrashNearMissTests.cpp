@@ -118,6 +118,8 @@ TEST(Crash, TheSameColliderStruckAgainCountsOnceUntilAnotherIsStruck) {
     EXPECT_EQ(scene.hero.player->CrashCount(), 3);
     EXPECT_EQ(scene.Effects("CrashEffect", scene.hero.level->transform()).size(), 3u);
     EXPECT_EQ(scene.hero.sounds.size(), 3u);
+    EXPECT_EQ(scene.hero.haptics, std::vector<std::string>(3, "strong"))
+        << "a strong pulse per counted crash";
 }
 
 TEST(Crash, AHandFlyingIntoAWallCrashesThroughThePhysics) {

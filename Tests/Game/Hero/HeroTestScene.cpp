@@ -92,6 +92,8 @@ HeroScene::HeroScene(HeroOptions options) : runtime(RuntimeOptions(options)) {
     settings.hookPointPrefab = resources.Load<Engine::Template>("HookPoint");
     speedEffect = &s.CreateGameObject("SpeedEffect").AddComponent<Engine::ParticleSystem>();
     settings.speedLines = speedEffect;
+    settings.onHookCaught = [this] { haptics.emplace_back("weak"); };
+    settings.onCrash = [this] { haptics.emplace_back("strong"); };
 
     Engine::GameObject& levelObject = s.CreateGameObject("Level");
     level = &levelObject.AddComponent<Tarnwick::Level>();

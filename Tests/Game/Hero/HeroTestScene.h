@@ -58,6 +58,8 @@ public:
     // Names of the clips the hero played, in order; and how many of `name`.
     std::vector<std::string> sounds;
     int Played(const std::string& name) const;
+    // The haptic pulses the hero asked for, in order: "weak" for a catch, "strong" for a crash.
+    std::vector<std::string> haptics;
 
     // Scenery under the level: a static box collider of `size` centred at `position`.
     Engine::GameObject& AddWall(const std::string& name, glm::vec3 position, glm::vec3 size,

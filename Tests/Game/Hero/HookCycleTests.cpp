@@ -48,6 +48,7 @@ TEST(HookCycle, HoldThrowsLandsOnTheTargetAtPullDelayAndClutchesOnce) {
     hero.Step(15); // ...and lands on it with the frame that passes 0.3 s of throw (20 frames: 0.3125 s)
     EXPECT_LT(DistanceToTarget(left), 1e-4f);
     EXPECT_EQ(hero.Played("HookClutch"), 0) << "the pull starts at the next physics step";
+    EXPECT_TRUE(hero.haptics.empty()) << "a throw is felt only once it catches";
 
     // The step of frame 21 is the first to see more than 0.3 s of throw: a tenth of the pull before
     // it, the full pull from it on, and the clutch sound exactly then.
@@ -61,6 +62,7 @@ TEST(HookCycle, HoldThrowsLandsOnTheTargetAtPullDelayAndClutchesOnce) {
     EXPECT_EQ(hero.Played("HookClutch"), 1);
     hero.Step(11); // 0.5 s held
     EXPECT_EQ(hero.Played("HookClutch"), 1) << "once per throw";
+    EXPECT_EQ(hero.haptics, std::vector<std::string>{"weak"}) << "the catch pulses with the clutch, once";
     EXPECT_EQ(hero.Played("HookThrow"), 1);
     EXPECT_LT(DistanceToTarget(left), 1e-4f) << "the end holds the target";
 }

@@ -97,7 +97,7 @@ float SurfacePattern(vec3 normal) {
     vec2 plane = a.y > max(a.x, a.z) ? vWorldPosition.xz : (a.x > a.z ? vWorldPosition.zy : vWorldPosition.xy);
     vec2 tile = floor(plane * 0.25);
     float checker = mod(tile.x + tile.y, 2.0) - 0.5;
-    return checker * 0.8 + (ValueNoise(plane * 0.6) - 0.5) * 1.2;
+    return checker * 0.6 + (ValueNoise(plane * 0.6) - 0.5) * 1.2;
 }
 
 float FogAmount() {

@@ -76,19 +76,6 @@ BENCHMARK(BM_FrameAtRenderScale)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// The frame at the game's default configuration on this phone: the middle candidate asset (2048 map,
-// one cascade, shadows to 64 units, 2 samples) at render scale 0.625, i.e. 250 dpi of 400.
-void BM_DefaultProfileFrame(benchmark::State& state) {
-    BenchScene& bench = Shared();
-    *bench.asset = RenderPipelineAsset{};
-    bench.asset->mainLightShadowmapResolution = 2048;
-    bench.asset->shadowDistance = 64.0f;
-    bench.asset->msaaSampleCount = 2;
-    bench.asset->renderScale = 0.625f;
-    RunFrames(state, bench);
-}
-BENCHMARK(BM_DefaultProfileFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
-
 // Arg: shadow cascade count. Render scale 1, no MSAA.
 void BM_FrameWithShadowCascades(benchmark::State& state) {
     BenchScene& bench = Shared();

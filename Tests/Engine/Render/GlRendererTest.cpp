@@ -305,8 +305,9 @@ TEST_F(GlRendererTest, EnvironmentPaintsTheSkyBehindEverythingAndFogsDistantSurf
     EXPECT_GT(top.b, top.r) << "the sky turns towards the zenith colour upwards";
     ExpectColorNear(frame.At(64, 1), look.ground, 0.04f);
     ExpectColorNear(PixelAt(frame, {0, -1.2f, 4.75f}), Color(1, 0, 0, 1), 0.02f);
-    SCOPED_TRACE("beyond the fog's end a surface is the sky behind it");
-    ExpectColorNear(PixelAt(frame, {0, 0, 80}), look.horizon, 0.05f);
+    SCOPED_TRACE("beyond the fog's end a surface is the sky beside it");
+    const glm::vec3 far = Camera::main(scene)->WorldToScreenPoint({0, 0, 80});
+    ExpectColorNear(PixelAt(frame, {0, 0, 80}), frame.At(2, static_cast<int>(far.y)), 0.02f);
 }
 
 TEST_F(GlRendererTest, SurfaceDetailPatternsLargeSurfacesFaintlyAndLeavesSmallOnesPlain) {

@@ -118,9 +118,6 @@ void GlRenderer::DrawFrame(const RenderList& list, const RenderSettings& setting
     const Color background = list.camera.backgroundColor;
     glClearColor(background.r, background.g, background.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (list.environment) {
-        skyPass_.Draw(list.camera, *list.environment);
-    }
 
     const glm::mat4 viewProjection = list.camera.viewProjectionMatrix();
     const glm::vec3 eye = list.camera.position;
@@ -154,6 +151,10 @@ void GlRenderer::DrawFrame(const RenderList& list, const RenderSettings& setting
     });
     DrawSurfaces(opaque, stats);
     stats.opaqueDraws = static_cast<std::int32_t>(opaque.size());
+    if (list.environment) {
+        skyPass_.Draw(list.camera, *list.environment);
+        surface_.Use();
+    }
 
     if (settings.opaqueTexture) {
         target.BlitColorTo(opaque_);

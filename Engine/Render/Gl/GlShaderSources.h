@@ -124,20 +124,16 @@ float Lightness(vec3 normal) {
     if (coord.x < 0.0 || coord.x > 1.0 || coord.y < 0.0 || coord.y > 1.0 || coord.z > 1.0) {
         return 1.0;
     }
-    // Nine bilinear depth comparisons a texel apart, weighted 1-2-1: a smooth tent over 5 x 5
-    // texels, so shadow edges soften instead of stepping.
+    // Four bilinear depth comparisons a texel apart: a soft filter over 4 x 4 texels, so shadow
+    // edges blur instead of stepping, at the cost of four lookups.
     vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0).xy);
     float layer = float(cascade);
     float reference = coord.z - 0.0005;
-    float lit = 0.0;
-    for (int y = -1; y <= 1; ++y) {
-        for (int x = -1; x <= 1; ++x) {
-            float weight = (x == 0 ? 2.0 : 1.0) * (y == 0 ? 2.0 : 1.0);
-            vec2 offset = vec2(float(x), float(y)) * texel;
-            lit += weight * texture(uShadowMap, vec4(coord.xy + offset, layer, reference));
-        }
-    }
-    return mix(1.0, lit / 16.0, uShadowStrength);
+    float lit = texture(uShadowMap, vec4(coord.xy + vec2(-texel.x, -texel.y), layer, reference));
+    lit += texture(uShadowMap, vec4(coord.xy + vec2(texel.x, -texel.y), layer, reference));
+    lit += texture(uShadowMap, vec4(coord.xy + vec2(-texel.x, texel.y), layer, reference));
+    lit += texture(uShadowMap, vec4(coord.xy + vec2(texel.x, texel.y), layer, reference));
+    return mix(1.0, lit * 0.25, uShadowStrength);
 }
 
 void main() {

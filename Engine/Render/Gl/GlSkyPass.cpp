@@ -26,13 +26,14 @@ void GlSkyPass::Draw(const CameraView& camera, const EnvironmentView& environmen
     program_.Use();
     program_.Set("uInverseViewProjection", glm::inverse(camera.viewProjectionMatrix()));
     SetSkyColors(program_, environment);
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(vertexArray_.get());
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
 }
 
 } // namespace Engine

@@ -7,8 +7,9 @@
 
 namespace Engine {
 
-// Fills the bound framebuffer with the environment's sky as the camera sees it, before any
-// geometry: one full-screen triangle, no depth test or write, so everything drawn later covers it.
+// Paints the environment's sky as the camera sees it where the opaque pass left the far plane: one
+// full-screen triangle at the far plane, depth-tested against what is drawn and writing no depth, so
+// only uncovered pixels are shaded and transparent surfaces still blend over it.
 class GlSkyPass {
 public:
     explicit GlSkyPass(GlslDialect dialect);

@@ -298,6 +298,8 @@ TEST_F(GlRendererTest, EnvironmentPaintsTheSkyBehindEverythingAndFogsDistantSurf
     const RenderTest::ShapeLook red{Color(1, 0, 0, 1), true};
     RenderTest::AddShape(scene, PrimitiveType::Cube, {0, -1.2f, 5}, glm::vec3(0.5f), red);
     RenderTest::AddShape(scene, PrimitiveType::Cube, {0, 0, 90}, glm::vec3(20.0f), red);
+    RenderTest::AddShape(scene, PrimitiveType::Cube, {1.2f, 1.2f, 5}, glm::vec3(0.5f),
+                         {Color(0, 1, 0, 1), true, true});
 
     const FramePixels frame = Render({128, 128});
     ExpectColorNear(frame.At(2, 64), look.horizon, 0.05f);
@@ -305,6 +307,10 @@ TEST_F(GlRendererTest, EnvironmentPaintsTheSkyBehindEverythingAndFogsDistantSurf
     EXPECT_GT(top.b, top.r) << "the sky turns towards the zenith colour upwards";
     ExpectColorNear(frame.At(64, 1), look.ground, 0.04f);
     ExpectColorNear(PixelAt(frame, {0, -1.2f, 4.75f}), Color(1, 0, 0, 1), 0.02f);
+    {
+        SCOPED_TRACE("transparent surfaces still draw over the sky");
+        ExpectColorNear(PixelAt(frame, {1.2f, 1.2f, 4.75f}), Color(0, 1, 0, 1), 0.02f);
+    }
     SCOPED_TRACE("beyond the fog's end a surface is the sky beside it");
     const glm::vec3 far = Camera::main(scene)->WorldToScreenPoint({0, 0, 80});
     ExpectColorNear(PixelAt(frame, {0, 0, 80}), frame.At(2, static_cast<int>(far.y)), 0.02f);

@@ -1,6 +1,7 @@
 #include "Bench/Support/ShapeScene.h"
 
 #include "Engine/Render/Components/Camera.h"
+#include "Engine/Render/Components/Environment.h"
 #include "Engine/Render/Components/Light.h"
 #include "Engine/Render/Components/MeshFilter.h"
 #include "Engine/Render/Components/MeshRenderer.h"
@@ -23,6 +24,10 @@ void AddShapeScene(Scene& scene, ShapeMix mix) {
     GameObject& sun = scene.CreateGameObject("Sun");
     sun.transform().LookAt(glm::vec3(0.4f, -1.0f, 0.5f));
     sun.AddComponent<Light>();
+    // A level's look: sky, fog and the surface pattern, as the shipped levels have them.
+    EnvironmentView look;
+    look.surfaceDetail = 0.14f;
+    scene.CreateGameObject("Environment").AddComponent<Environment>().SetView(look);
 
     const auto add = [&](PrimitiveType type, const glm::vec3& position, const glm::vec3& scale,
                          const Color& color) {

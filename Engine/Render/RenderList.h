@@ -2,6 +2,7 @@
 
 #include "Engine/Render/CameraView.h"
 #include "Engine/Render/Color.h"
+#include "Engine/Render/EnvironmentView.h"
 #include "Engine/Render/Material.h"
 #include "Engine/Render/Mesh.h"
 
@@ -36,6 +37,8 @@ struct RenderList {
     CameraView camera;
     std::optional<MainLightView> mainLight;
     Color ambientLight{0.35f, 0.38f, 0.45f, 1.0f};
+    // Sky and fog; without one the picture is cleared to the camera's background and nothing fogs.
+    std::optional<EnvironmentView> environment;
     std::vector<DrawItem> items;
 
     void Add(const Mesh& mesh, const Material& material, const glm::mat4& localToWorld) {

@@ -3,6 +3,7 @@
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Render/Components/Camera.h"
+#include "Engine/Render/Components/Environment.h"
 #include "Engine/Render/Components/Light.h"
 #include "Engine/Render/Drawable.h"
 #include "Engine/Render/GltfMesh.h"
@@ -44,6 +45,13 @@ void RenderWorld::AddLight(Light& light) {
 }
 void RenderWorld::RemoveLight(Light& light) {
     std::erase(lights_, &light);
+}
+void RenderWorld::AddEnvironment(Environment& environment) {
+    std::erase(environments_, &environment);
+    environments_.push_back(&environment);
+}
+void RenderWorld::RemoveEnvironment(Environment& environment) {
+    std::erase(environments_, &environment);
 }
 void RenderWorld::AddDrawable(Drawable& drawable) {
     AddOnce(drawables_, drawable);
@@ -155,6 +163,14 @@ RenderList RenderWorld::BuildRenderList(glm::ivec2 size) {
     list.camera = camera->view(size);
     if (Light* light = mainLight()) {
         list.mainLight = light->view();
+    }
+    if (const Environment* environment = this->environment()) {
+        list.environment = environment->view();
+        list.ambientLight = environment->ambientLight();
+        if (list.mainLight && environment->lightIntensity() > 0.0f) {
+            list.mainLight->color = environment->lightColor();
+            list.mainLight->intensity = environment->lightIntensity();
+        }
     }
     list.items.reserve(drawables_.size());
     for (Drawable* drawable : drawables_) {

@@ -18,6 +18,7 @@ namespace Engine {
 class Scene;
 class Camera;
 class Light;
+class Environment;
 class Drawable;
 
 // What the renderer walks each frame (a scene service): the cameras, lights and drawables that
@@ -37,6 +38,8 @@ public:
     void RemoveCamera(Camera& camera);
     void AddLight(Light& light);
     void RemoveLight(Light& light);
+    void AddEnvironment(Environment& environment);
+    void RemoveEnvironment(Environment& environment);
     void AddDrawable(Drawable& drawable);
     void RemoveDrawable(Drawable& drawable);
 
@@ -44,6 +47,8 @@ public:
     Camera* mainCamera() const;
     // The first registered light (the scene's one directional light); none without one.
     Light* mainLight() const;
+    // The most recently enabled environment; none without one.
+    Environment* environment() const { return environments_.empty() ? nullptr : environments_.back(); }
     const std::vector<Camera*>& cameras() const { return cameras_; }
     std::size_t drawableCount() const { return drawables_.size(); }
 
@@ -76,12 +81,14 @@ public:
     const std::string& lastError() const { return lastError_; }
 
     // The frame's 3D content as seen by the main camera, for an output of `size` pixels. Without a
-    // camera the list has no items and the background of a default camera.
+    // camera the list has no items and the background of a default camera. An environment brings
+    // its sky and fog and replaces the ambient light (and the main light's colour when it sets one).
     RenderList BuildRenderList(glm::ivec2 size);
 
 private:
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;
+    std::vector<Environment*> environments_;
     std::vector<Drawable*> drawables_;
     glm::ivec2 outputSize_{1080, 2400};
     std::function<glm::ivec2()> outputSizeSource_;

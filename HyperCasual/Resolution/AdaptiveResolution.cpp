@@ -7,6 +7,7 @@
 #include "HyperCasual/Resolution/ResolutionScore.h"
 #include "HyperCasual/Resolution/ResolutionSteps.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 #include <stdexcept>
@@ -28,6 +29,7 @@ AdaptiveResolution::AdaptiveResolution(ResolutionSettings settings, PhysicalScre
     for (const auto& asset : settings_.urpAssets) {
         if (asset) {
             assets_.push_back(std::make_shared<Engine::RenderPipelineAsset>(*asset));
+            authoredMsaa_.push_back(SupportedMsaa(asset->msaaSampleCount));
         }
     }
 }
@@ -90,7 +92,7 @@ float AdaptiveResolution::ApplyResolution(float dpi, std::int32_t msaa, bool sha
         shadowmapResolutions.push_back(asset->mainLightShadowmapResolution);
     }
     const AssetChoice choice = ChooseAsset(shadowmapResolutions, scale.vmax());
-    msaa = SupportedMsaa(msaa);
+    msaa = std::max(SupportedMsaa(msaa), authoredMsaa_[choice.index]);
 
     Engine::RenderPipelineAsset& asset = *assets_[choice.index];
     asset.msaaSampleCount = msaa;

@@ -26,7 +26,9 @@ namespace Velkor::HyperCasual {
 // assets, and after a level has been played long enough it measures the frame rate and draws the next
 // configuration: one step down, the same, or one step up, weighted strongly towards the best
 // predicted score. The configuration in use lives in the save record, so the next start begins with
-// it; the record's previous-decision fields remember the last measurement.
+// it; the record's previous-decision fields remember the last measurement. A candidate's own sample
+// count is the least it draws with: the larger assets, chosen for large render sizes, keep their
+// anti-aliasing even while the stored configuration asks for none.
 //
 // The service drives it with three calls: ApplyStoredResolution once at start, OnLevelStart at every
 // level start (before the level counters are reset), OnPlayFrame in every frame that counts as play
@@ -101,6 +103,8 @@ private:
     Engine::Log& log_;
     Engine::Random& random_;
     std::vector<std::shared_ptr<Engine::RenderPipelineAsset>> assets_;
+    // Each candidate's sample count as content has it (the working copies' counts are overwritten).
+    std::vector<std::int32_t> authoredMsaa_;
     float shadowDistanceOverride_ = 0.0f;
 };
 

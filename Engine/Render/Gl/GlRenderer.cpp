@@ -1,6 +1,7 @@
 #include "Engine/Render/Gl/GlRenderer.h"
 
 #include "Engine/Render/Gl/GlShaderSources.h"
+#include "Engine/Render/Gl/GlSkyShaderSources.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,9 +56,10 @@ FramePixels ReadFramebuffer(GLuint framebuffer, glm::ivec2 size) {
 
 GlRenderer::GlRenderer()
     : dialect_(CurrentGlslDialect()),
-      surface_(dialect_, GlShaderSources::kSurfaceVertex, GlShaderSources::kSurfaceFragment),
+      surface_(dialect_, GlShaderSources::kSurfaceVertex,
+               std::string(GlSkyShaderSources::kSkyColor) + std::string(GlShaderSources::kSurfaceFragment)),
       shadow_(dialect_, GlShaderSources::kShadowVertex, GlShaderSources::kShadowFragment),
-      overlayPass_(dialect_), whiteTexture_(GlObject::Create(GlObjectKind::Texture)),
+      overlayPass_(dialect_), skyPass_(dialect_), whiteTexture_(GlObject::Create(GlObjectKind::Texture)),
       instanceBuffer_(GlObject::Create(GlObjectKind::Buffer)) {
     const unsigned char white[4] = {255, 255, 255, 255};
     glBindTexture(GL_TEXTURE_2D, whiteTexture_.get());
@@ -149,6 +151,10 @@ void GlRenderer::DrawFrame(const RenderList& list, const RenderSettings& setting
     });
     DrawSurfaces(opaque, stats);
     stats.opaqueDraws = static_cast<std::int32_t>(opaque.size());
+    if (list.environment) {
+        skyPass_.Draw(list.camera, *list.environment);
+        surface_.Use();
+    }
 
     if (settings.opaqueTexture) {
         target.BlitColorTo(opaque_);
@@ -277,6 +283,12 @@ void GlRenderer::BindSurfaceFrame(const RenderList& list) {
         surface_.Set(Indexed("uCascadeFar", index).c_str(), cascade.farDepth);
         surface_.Set(Indexed("uShadowTexel", index).c_str(), cascade.texelSize);
     }
+    const EnvironmentView environment = list.environment.value_or(EnvironmentView{});
+    GlSkyPass::SetSkyColors(surface_, environment);
+    surface_.Set("uFogStart", environment.fogStart);
+    // Without an environment nothing fogs (an end at or before the start switches fog off).
+    surface_.Set("uFogEnd", list.environment ? environment.fogEnd : 0.0f);
+    surface_.Set("uSurfaceDetail", list.environment ? std::max(environment.surfaceDetail, 0.0f) : 0.0f);
     surface_.Set("uCameraPosition", list.camera.position);
     surface_.Set("uCameraForward", list.camera.forward());
     glActiveTexture(GL_TEXTURE1);

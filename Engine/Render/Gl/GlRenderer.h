@@ -6,6 +6,7 @@
 #include "Engine/Render/Gl/GlRenderTarget.h"
 #include "Engine/Render/Gl/GlResourceCache.h"
 #include "Engine/Render/Gl/GlShadowMap.h"
+#include "Engine/Render/Gl/GlSkyPass.h"
 #include "Engine/Render/Renderer.h"
 #include "Engine/Render/ShadowCascades.h"
 
@@ -17,7 +18,8 @@ namespace Engine {
 // with the host's GL context current and keep that context current whenever it is used or destroyed.
 //
 // A frame: shadow maps of the main light (1 or 2 cascades), the opaque pass into a target of output
-// size x render scale (multisampled when the settings ask), an optional copy of the opaque colour,
+// size x render scale (multisampled when the settings ask), the sky behind it (when the list has an
+// environment), an optional copy of the opaque colour,
 // transparent surfaces back to front, resolve and scale up into the output picture, the 2D overlay.
 class GlRenderer final : public Renderer {
 public:
@@ -67,6 +69,7 @@ private:
     GlProgram surface_;
     GlProgram shadow_;
     GlOverlayPass overlayPass_;
+    GlSkyPass skyPass_;
     GlResourceCache cache_;
     GlShadowMap shadowMap_;
     GlObject whiteTexture_;

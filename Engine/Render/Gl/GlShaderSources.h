@@ -7,7 +7,8 @@ namespace Engine::GlShaderSources {
 // Shader bodies in the common subset of GLSL 3.30 core and GLSL ES 3.00; GlProgram puts the
 // dialect's header line in front.
 
-// Lit or unlit surfaces with the main light's cascaded shadows, drawn instanced: every instance of
+// Lit or unlit surfaces with the main light's cascaded shadows, distance fog into the sky colour and
+// a faint world-space pattern on large surfaces, drawn instanced: every instance of
 // a batch shares mesh, texture and switches, and brings its own placement and colour. Colours are authored in
 // sRGB: lighting happens on linearised values and the result is encoded back, so an unlit colour, or a lit
 // one under a white light of intensity 1 facing it with no ambient, comes out unchanged.
@@ -30,8 +31,13 @@ out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+out float vDetail;
 void main() {
     vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+    // Only large pieces (floors, walls, blocks) carry the surface pattern; the hero and small props
+    // would show it swimming over them as they move.
+    float extent = max(length(aModel0.xyz), max(length(aModel1.xyz), length(aModel2.xyz)));
+    vDetail = smoothstep(2.5, 6.0, extent);
     vWorldPosition = world.xyz;
     vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
     vUv = aUv;
@@ -45,6 +51,7 @@ in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+in float vDetail;
 uniform sampler2D uTexture;
 uniform bool uUnlit;
 uniform bool uOpaque;
@@ -60,10 +67,46 @@ uniform float uShadowTexel[2];
 uniform highp sampler2DArrayShadow uShadowMap;
 uniform vec3 uCameraPosition;
 uniform vec3 uCameraForward;
+uniform float uFogStart;
+uniform float uFogEnd;
+uniform float uSurfaceDetail;
 out vec4 fragColor;
 
 vec3 ToLinear(vec3 c) { return c * c; }
 vec3 ToSrgb(vec3 c) { return sqrt(max(c, vec3(0.0))); }
+
+float Hash(vec2 p) {
+    vec3 p3 = fract(vec3(p.xyx) * 0.1031);
+    p3 += dot(p3, p3.yzx + 33.33);
+    return fract((p3.x + p3.y) * p3.z);
+}
+
+float ValueNoise(vec2 p) {
+    vec2 cell = floor(p);
+    vec2 f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    float bottom = mix(Hash(cell), Hash(cell + vec2(1.0, 0.0)), f.x);
+    float top = mix(Hash(cell + vec2(0.0, 1.0)), Hash(cell + vec2(1.0, 1.0)), f.x);
+    return mix(bottom, top, f.y);
+}
+
+// About -1..1: large tiles in the surface's own plane with soft blotches over them, so that a wall
+// or floor rushing past shows its motion without looking textured.
+float SurfacePattern(vec3 normal) {
+    vec3 a = abs(normal);
+    vec2 plane = a.y > max(a.x, a.z) ? vWorldPosition.xz : (a.x > a.z ? vWorldPosition.zy : vWorldPosition.xy);
+    vec2 tile = floor(plane * 0.25);
+    float checker = mod(tile.x + tile.y, 2.0) - 0.5;
+    return checker * 0.6 + (ValueNoise(plane * 0.6) - 0.5) * 1.2;
+}
+
+float FogAmount() {
+    if (uFogEnd <= uFogStart) {
+        return 0.0;
+    }
+    float distance = length(vWorldPosition - uCameraPosition);
+    return smoothstep(uFogStart, uFogEnd, distance);
+}
 
 float Lightness(vec3 normal) {
     if (uShadowCascades == 0 || !uReceiveShadows) {
@@ -81,8 +124,9 @@ float Lightness(vec3 normal) {
     if (coord.x < 0.0 || coord.x > 1.0 || coord.y < 0.0 || coord.y > 1.0 || coord.z > 1.0) {
         return 1.0;
     }
-    // Four bilinear depth comparisons half a texel apart: a tent filter over 3 x 3 texels.
-    vec2 texel = 0.5 / vec2(textureSize(uShadowMap, 0).xy);
+    // Four bilinear depth comparisons a texel apart: a soft filter over 4 x 4 texels, so shadow
+    // edges blur instead of stepping, at the cost of four lookups.
+    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0).xy);
     float layer = float(cascade);
     float reference = coord.z - 0.0005;
     float lit = texture(uShadowMap, vec4(coord.xy + vec2(-texel.x, -texel.y), layer, reference));
@@ -98,18 +142,25 @@ void main() {
     if (uOpaque) {
         albedo.a = 1.0;
     }
+    float fog = FogAmount();
+    vec3 fogColor = fog > 0.0 ? SkyColor(vWorldPosition - uCameraPosition) : vec3(0.0);
     if (uUnlit) {
-        fragColor = albedo;
+        fragColor = vec4(mix(albedo.rgb, fogColor, fog), albedo.a);
         return;
     }
     vec3 normal = normalize(vNormal);
     if (!gl_FrontFacing) {
         normal = -normal;
     }
+    if (uSurfaceDetail > 0.0 && vDetail > 0.0) {
+        // Fades out with the fog, where the pattern would only shimmer.
+        albedo.rgb *= 1.0 + uSurfaceDetail * vDetail * (1.0 - fog) * SurfacePattern(normal);
+    }
     float facing = max(dot(normal, -uLightDirection), 0.0);
     float lightness = facing > 0.0 ? Lightness(normal) : 1.0;
     vec3 light = ToLinear(uAmbient) + ToLinear(uLightColor) * (facing * lightness);
-    fragColor = vec4(ToSrgb(ToLinear(albedo.rgb) * light), albedo.a);
+    vec3 lit = ToSrgb(ToLinear(albedo.rgb) * light);
+    fragColor = vec4(mix(lit, fogColor, fog), albedo.a);
 }
 )";
 
@@ -150,6 +201,7 @@ void main() {
 inline constexpr std::string_view kOverlayFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
+in float vDetail;
 uniform sampler2D uTexture;
 uniform int uTextureMode;
 out vec4 fragColor;

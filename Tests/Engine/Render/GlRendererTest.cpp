@@ -1,5 +1,6 @@
 #include "Engine/Render/Gl/GlRenderer.h"
 
+#include "Engine/Render/Components/Environment.h"
 #include "Engine/Render/RenderPipeline.h"
 #include "RenderTestScene.h"
 #include "Tests/Support/OffscreenGlContext.h"
@@ -277,6 +278,85 @@ TEST_F(GlRendererTest, ScreenshotPngHasTheTopOfThePictureFirstAndPresentLetterbo
     EXPECT_EQ(pixel[0] + pixel[1] + pixel[2], 0);
     glReadPixels(32, 20, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     EXPECT_EQ(pixel[2], 255);
+}
+
+void ExpectColorNear(const Color& actual, const Color& expected, float tolerance) {
+    EXPECT_NEAR(actual.r, expected.r, tolerance);
+    EXPECT_NEAR(actual.g, expected.g, tolerance);
+    EXPECT_NEAR(actual.b, expected.b, tolerance);
+}
+
+TEST_F(GlRendererTest, EnvironmentPaintsTheSkyBehindEverythingAndFogsDistantSurfacesIntoIt) {
+    RenderTest::AddCamera(scene, {0, 0, 0}, {0, 0, 1});
+    EnvironmentView look;
+    look.zenith = Color(0.1f, 0.2f, 0.9f, 1);
+    look.horizon = Color(0.9f, 0.8f, 0.6f, 1);
+    look.ground = Color(0.3f, 0.3f, 0.3f, 1);
+    look.fogStart = 20.0f;
+    look.fogEnd = 60.0f;
+    scene.CreateGameObject("Environment").AddComponent<Environment>().SetView(look);
+    const RenderTest::ShapeLook red{Color(1, 0, 0, 1), true};
+    RenderTest::AddShape(scene, PrimitiveType::Cube, {0, -1.2f, 5}, glm::vec3(0.5f), red);
+    RenderTest::AddShape(scene, PrimitiveType::Cube, {0, 0, 90}, glm::vec3(20.0f), red);
+    RenderTest::AddShape(scene, PrimitiveType::Cube, {1.2f, 1.2f, 5}, glm::vec3(0.5f),
+                         {Color(0, 1, 0, 1), true, true});
+
+    const FramePixels frame = Render({128, 128});
+    ExpectColorNear(frame.At(2, 64), look.horizon, 0.05f);
+    const Color top = frame.At(64, 126);
+    EXPECT_GT(top.b, top.r) << "the sky turns towards the zenith colour upwards";
+    ExpectColorNear(frame.At(64, 1), look.ground, 0.04f);
+    ExpectColorNear(PixelAt(frame, {0, -1.2f, 4.75f}), Color(1, 0, 0, 1), 0.02f);
+    {
+        SCOPED_TRACE("transparent surfaces still draw over the sky");
+        ExpectColorNear(PixelAt(frame, {1.2f, 1.2f, 4.75f}), Color(0, 1, 0, 1), 0.02f);
+    }
+    SCOPED_TRACE("beyond the fog's end a surface is the sky beside it");
+    const glm::vec3 far = Camera::main(scene)->WorldToScreenPoint({0, 0, 80});
+    ExpectColorNear(PixelAt(frame, {0, 0, 80}), frame.At(2, static_cast<int>(far.y)), 0.02f);
+}
+
+TEST_F(GlRendererTest, SurfaceDetailPatternsLargeSurfacesFaintlyAndLeavesSmallOnesPlain) {
+    RenderTest::AddCamera(scene, {0, 6, 0}, {0, 0, 0.5f});
+    RenderTest::AddLight(scene, {0, -1, 0}, false);
+    RenderWorld::Of(scene).SetAmbientLight(Color(0, 0, 0, 1));
+    const Color grey(0.6f, 0.6f, 0.6f, 1);
+    RenderTest::AddShape(scene, PrimitiveType::Cube, {0, -4, 0}, glm::vec3(8.0f), {grey});
+    RenderTest::AddShape(scene, PrimitiveType::Cube, {1.2f, 0.5f, 1.2f}, glm::vec3(1.0f), {grey});
+    EnvironmentView look;
+    look.fogEnd = 0.0f;
+    Environment& environment = scene.CreateGameObject("Environment").AddComponent<Environment>();
+    environment.SetAmbientLight(Color(0, 0, 0, 1));
+
+    // Luma range over a strip of floor across a tile edge, away from the small box, and over the box's top.
+    const auto spread = [](const FramePixels& frame, glm::ivec2 from, glm::ivec2 to) {
+        float low = 1.0f;
+        float high = 0.0f;
+        for (int y = from.y; y < to.y; ++y) {
+            for (int x = from.x; x < to.x; ++x) {
+                const float luma = RenderTest::Luma(frame.At(x, y));
+                low = std::min(low, luma);
+                high = std::max(high, luma);
+            }
+        }
+        return high - low;
+    };
+    const glm::vec3 boxTop = Camera::main(scene)->WorldToScreenPoint({1.2f, 1.0f, 1.2f});
+    const glm::ivec2 box(static_cast<int>(boxTop.x), static_cast<int>(boxTop.y));
+    for (const float detail : {0.0f, 0.3f}) {
+        SCOPED_TRACE(detail);
+        look.surfaceDetail = detail;
+        environment.SetView(look);
+        const FramePixels frame = Render({128, 128});
+        const float floorSpread = spread(frame, {8, 8}, {120, 48});
+        if (detail > 0.0f) {
+            EXPECT_GT(floorSpread, 0.04f);
+            EXPECT_LT(floorSpread, 0.35f) << "faint, not a texture";
+        } else {
+            EXPECT_LT(floorSpread, 0.01f);
+        }
+        EXPECT_LT(spread(frame, box - 3, box + 3), 0.01f) << "small pieces stay plain";
+    }
 }
 
 } // namespace

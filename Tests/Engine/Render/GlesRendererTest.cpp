@@ -1,3 +1,4 @@
+#include "Engine/Render/Components/Environment.h"
 #include "Engine/Render/Gl/GlRenderer.h"
 #include "Engine/Render/RenderPipeline.h"
 #include "RenderTestScene.h"
@@ -9,7 +10,7 @@ namespace Engine {
 namespace {
 
 // The phone's API: the same renderer on an OpenGL ES 3.0 context, shaders in GLSL ES 3.00, with
-// every pass switched on (shadow cascades, multisampling, scaling, opaque copy, overlay).
+// every pass switched on (sky and fog, shadow cascades, multisampling, scaling, opaque copy, overlay).
 TEST(GlesRendererTest, DrawsTheShadowSceneWithEveryPassOnOpenGlEs3) {
     TestSupport::OffscreenGlContext context(TestSupport::OffscreenGlContext::Api::Es30);
     ASSERT_TRUE(context.ok()) << context.error();
@@ -25,6 +26,11 @@ TEST(GlesRendererTest, DrawsTheShadowSceneWithEveryPassOnOpenGlEs3) {
     asset->supportsCameraOpaqueTexture = true;
     scene.AddService(std::make_unique<RenderPipeline>(asset));
     RenderTest::ShadowScene shadowScene(scene);
+    EnvironmentView look;
+    look.surfaceDetail = 0.2f;
+    Environment& environment = scene.CreateGameObject("Environment").AddComponent<Environment>();
+    environment.SetView(look);
+    environment.SetAmbientLight(Color(0.3f, 0.3f, 0.3f, 1.0f));
     auto glyphs = std::make_shared<Texture2D>(1, 1, TextureFormat::Alpha8, std::vector<std::uint8_t>{255});
     renderer.overlay().AddRect({{0, 0}, {8, 8}}, Color(0, 1, 0, 1), glyphs);
 
@@ -39,6 +45,7 @@ TEST(GlesRendererTest, DrawsTheShadowSceneWithEveryPassOnOpenGlEs3) {
     };
     EXPECT_LT(at(shadowScene.shadowPoint), 0.5f * at(shadowScene.litPoint));
     EXPECT_EQ(frame.At(2, 2), Color(0, 1, 0, 1));
+    EXPECT_GT(frame.At(128, 254).b, 0.5f) << "the sky fills the picture above the ground";
     EXPECT_EQ(renderer.lastFrameStats().shadowCascades, 2);
     EXPECT_TRUE(renderer.lastFrameStats().opaqueTextureCopied);
 }

@@ -1,3 +1,5 @@
+#include "Engine/Render/Components/Environment.h"
+#include "Engine/Render/Components/StayWithCamera.h"
 #include "Engine/Render/Components/TrailRenderer.h"
 #include "Engine/Storage/Json.h"
 #include "RenderTestScene.h"
@@ -108,6 +110,46 @@ TEST_F(WorldFixture, ComponentsReadTheirContentFieldsByTheirUsualNames) {
     EXPECT_TRUE(written.contains("enabled"));
     EXPECT_TRUE(written.contains("receiveShadows"));
     EXPECT_EQ(written["material"]["transparent"], true);
+}
+
+TEST_F(WorldFixture, TheLatestEnabledEnvironmentThemesTheFrameAndHandsBackWhenItGoes) {
+    RenderTest::AddLight(scene, {0, -1, 0}).SetColor(Color(1, 1, 1, 1));
+    const RenderList bare = RenderWorld::Of(scene).BuildRenderList({100, 100});
+    EXPECT_FALSE(bare.environment) << "no environment: plain background, no fog";
+
+    Environment& scenery = scene.CreateGameObject("Default").AddComponent<Environment>();
+    ASSERT_TRUE(FromJson(R"({"skyZenith": {"x": 0, "y": 0, "z": 1, "w": 1}, "fogEnd": 300,
+                             "ambientLight": {"x": 0.1, "y": 0.2, "z": 0.3, "w": 1}})",
+                         scenery));
+    GameObject& levelObject = scene.CreateGameObject("Snow");
+    Environment& level = levelObject.AddComponent<Environment>();
+    ASSERT_TRUE(FromJson(R"({"fogEnd": 150, "lightColor": {"x": 1, "y": 0.8, "z": 0.6, "w": 1},
+                             "lightIntensity": 0.9})",
+                         level));
+
+    const RenderList themed = RenderWorld::Of(scene).BuildRenderList({100, 100});
+    ASSERT_TRUE(themed.environment);
+    EXPECT_EQ(themed.environment->fogEnd, 150.0f) << "the level's environment came last";
+    ASSERT_TRUE(themed.mainLight);
+    EXPECT_EQ(themed.mainLight->color, Color(1, 0.8f, 0.6f, 1));
+    EXPECT_EQ(themed.mainLight->intensity, 0.9f);
+
+    levelObject.SetActive(false);
+    const RenderList handedBack = RenderWorld::Of(scene).BuildRenderList({100, 100});
+    ASSERT_TRUE(handedBack.environment);
+    EXPECT_EQ(handedBack.environment->zenith, Color(0, 0, 1, 1));
+    EXPECT_EQ(handedBack.ambientLight, Color(0.1f, 0.2f, 0.3f, 1));
+    EXPECT_EQ(handedBack.mainLight->color, Color(1, 1, 1, 1)) << "intensity 0 keeps the light's own colour";
+}
+
+TEST_F(WorldFixture, StayWithCameraFollowsTheMainCameraByItsOffset) {
+    GameObject& weather = scene.CreateGameObject("Snowfall");
+    weather.AddComponent<StayWithCamera>().SetOffset({0, 10, 20});
+    scene.Frame(1.0 / 60.0);
+    EXPECT_EQ(weather.transform().position(), glm::vec3(0, 12, 10));
+    camera.transform().SetPosition({5, 2, 100});
+    scene.Frame(1.0 / 60.0);
+    EXPECT_EQ(weather.transform().position(), glm::vec3(5, 12, 120));
 }
 
 } // namespace

@@ -63,6 +63,28 @@ TEST(ApplyResolution, ConfiguresTheChosenAssetAndMakesItCurrent) {
                                 "shadow=2048 msaa=1 index=1 cascadeS=False");
 }
 
+TEST(ApplyResolution, ACandidatesOwnSampleCountIsTheLeastItDrawsWith) {
+    struct Case {
+        std::int32_t authored;
+        std::int32_t stored;
+        std::int32_t drawn;
+    };
+    const Case cases[] = {{1, 1, 1}, {2, 1, 2}, {4, 1, 4}, {2, 4, 4}, {4, 3, 4}, {3, 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "authored " << c.authored << ", stored " << c.stored);
+        ResolutionSettings settings = ThreeAssets();
+        auto medium = std::make_shared<Engine::RenderPipelineAsset>(*settings.urpAssets[1]);
+        medium->msaaSampleCount = c.authored;
+        settings.urpAssets[1] = medium;
+        ResolutionRig rig(settings);
+        rig.resolution.ApplyResolution(250.0f, c.stored, false);
+        ASSERT_EQ(rig.pipeline.currentAsset(), rig.resolution.urpAssets()[1]);
+        EXPECT_EQ(rig.current().msaaSampleCount, c.drawn);
+        rig.resolution.ApplyResolution(250.0f, c.stored, false);
+        EXPECT_EQ(rig.current().msaaSampleCount, c.drawn) << "applying again keeps the authored floor";
+    }
+}
+
 TEST(ApplyResolution, AssetChoicePrefersTheSmallestMapAboveTheLongSide) {
     struct Case {
         std::vector<std::int32_t> maps;

@@ -1,3 +1,4 @@
+#include "Engine/Assets/ContentFileError.h"
 #include "Engine/Assets/Resources.h"
 #include "Engine/Assets/Template.h"
 #include "Engine/Render/Components/ParticleSystem.h"
@@ -38,6 +39,18 @@ TEST_F(RenderContentFixture, RenderersDisabledByTheirFieldsLoadAndStayUndrawn) {
 
     object.GetComponent<MeshRenderer>()->SetEnabled(true);
     EXPECT_EQ(RenderWorld::Of(scene).BuildRenderList({100, 100}).items.size(), 1u);
+}
+
+TEST_F(RenderContentFixture, RopeSegmentsOutOfBoundsAreAContentErrorNamingTheFile) {
+    try {
+        resources.Load<Template>("Templates/HugeRope");
+        ADD_FAILURE() << "a rope of 2147483647 segments loaded";
+    } catch (const ContentFileError& error) {
+        const std::string what = error.what();
+        EXPECT_EQ(error.file().filename(), "HugeRope.json") << what;
+        EXPECT_EQ(error.path(), "/components/0/fields/segments") << what;
+        EXPECT_NE(what.find("2147483647 is outside 1-512"), std::string::npos) << what;
+    }
 }
 
 } // namespace

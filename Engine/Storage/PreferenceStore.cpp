@@ -1,18 +1,11 @@
 #include "Engine/Storage/PreferenceStore.h"
 
+#include "Engine/Storage/DamagedDatabase.h"
+
 #include <fmt/format.h>
 #include <system_error>
 
 namespace Engine {
-namespace {
-
-std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
-    std::filesystem::path result = path;
-    result += suffix;
-    return result;
-}
-
-} // namespace
 
 PreferenceStore::PreferenceStore(LogSink log) : log_(std::move(log)) {}
 
@@ -123,7 +116,7 @@ void PreferenceStore::OpenFile(const PreferenceStoreOptions& options) {
         log_.Error(fmt::format("Preferences: {} is damaged: {}", filePath_.string(), error.what()));
     }
 
-    const std::optional<std::filesystem::path> aside = SetAside();
+    const std::optional<std::filesystem::path> aside = SetAsideDamagedDatabase(filePath_);
     if (!aside) {
         log_.Error(fmt::format("Preferences: cannot move {} aside; keeping preferences in memory only",
                                filePath_.string()));
@@ -149,35 +142,6 @@ void PreferenceStore::Open(std::chrono::milliseconds busyTimeout) {
         log_.Error(
             fmt::format("Preferences: {} is read-only; changes are kept in memory only", filePath_.string()));
     }
-}
-
-std::optional<std::filesystem::path> PreferenceStore::SetAside() {
-    // The database and its write-ahead log move together under a fresh name, so the pair can still be
-    // opened (and perhaps salvaged) later.
-    std::error_code error;
-    for (int attempt = 1; attempt < 1000; ++attempt) {
-        const std::filesystem::path aside = WithSuffix(filePath_, fmt::format(".corrupt-{}", attempt));
-        if (std::filesystem::exists(aside, error)) {
-            continue;
-        }
-        if (std::filesystem::exists(filePath_, error)) {
-            std::filesystem::rename(filePath_, aside, error);
-            if (error) {
-                return std::nullopt;
-            }
-        }
-        for (const char* companion : {"-wal", "-shm"}) {
-            const std::filesystem::path from = WithSuffix(filePath_, companion);
-            if (std::filesystem::exists(from, error)) {
-                std::filesystem::rename(from, WithSuffix(aside, companion), error);
-                if (error) {
-                    return std::nullopt;
-                }
-            }
-        }
-        return aside;
-    }
-    return std::nullopt;
 }
 
 } // namespace Engine

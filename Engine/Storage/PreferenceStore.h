@@ -65,8 +65,6 @@ private:
 
     void OpenFile(const PreferenceStoreOptions& options);
     void Open(std::chrono::milliseconds busyTimeout);
-    // Renames the damaged file (and its log) to a free name; returns that name, or none on failure.
-    std::optional<std::filesystem::path> SetAside();
     void Set(std::string_view key, PreferenceValue value);
 
     LogSink log_;

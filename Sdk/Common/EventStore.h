@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace Sdk {
@@ -71,7 +72,7 @@ private:
         std::uint64_t processed = 0;
         std::uint64_t lost = 0; // records that were handed to a failed write
         std::promise<bool> opened;
-        std::vector<std::string> messages; // for the main thread's log
+        std::vector<std::pair<Engine::LogType, std::string>> messages; // for the main thread's log
         std::atomic<bool> hasMessages{false};
         int flushing = 0; // callers waiting in Flush: the writer commits at once
         bool stop = false;

@@ -51,6 +51,11 @@ bool PreferenceStore::HasKey(std::string_view key) const {
     return values_.find(key) != values_.end();
 }
 
+const PreferenceValue* PreferenceStore::Find(std::string_view key) const {
+    const auto found = values_.find(key);
+    return found != values_.end() ? &found->second : nullptr;
+}
+
 void PreferenceStore::DeleteKey(std::string_view key) {
     const auto found = values_.find(key);
     if (found != values_.end()) {

@@ -46,6 +46,8 @@ public:
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
     void SetString(std::string_view key, std::string value);
     bool HasKey(std::string_view key) const;
+    // The value under `key` of either kind, or null when absent; valid until the key next changes.
+    const PreferenceValue* Find(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
 

@@ -11,26 +11,78 @@ SaveDataStore::SaveDataStore(Engine::PreferenceStore& preferences, Engine::Log& 
     : preferences_(preferences), log_(log), random_(random), defaultUrpDpi_(defaultUrpDpi),
       saveData_(defaultUrpDpi, false) {}
 
+namespace {
+
+// Visits the record's keys, noting whether `json` holds any of them.
+struct KeyFinder {
+    const nlohmann::ordered_json& json;
+    bool found = false;
+    template <class T>
+    void operator()(std::string_view name, T&) {
+        found = found || json.contains(name);
+    }
+};
+
+// Whether a JSON object holds at least one of the record's keys: `{}` or an unrelated object is a
+// damaged record, not an old one with defaults to fill.
+bool HasAnyRecordKey(const nlohmann::ordered_json& json) {
+    SaveData record;
+    KeyFinder finder{json};
+    record.Fields(finder);
+    return finder.found;
+}
+
+} // namespace
+
 bool SaveDataStore::Load() {
-    const std::string text = preferences_.GetString(playerPrefsSaveDataKey, "");
+    std::string text;
+    std::optional<SaveData> loaded = Read(playerPrefsSaveDataKey, &text);
     log_.Info("SaveData: " + text);
-    if (std::optional<SaveData> loaded = Parse(text)) {
+    const bool damaged = !loaded && preferences_.HasKey(playerPrefsSaveDataKey);
+    if (!loaded && (damaged || preferences_.HasKey(previousSaveDataKey))) {
+        loaded = Read(previousSaveDataKey, &text);
+        if (loaded) {
+            log_.Warning(fmt::format("SaveData: the stored record is {}; restored its last good copy",
+                                     damaged ? "damaged" : "missing"));
+        } else {
+            log_.Error("SaveData: no good copy of the record is left; starting as a first open");
+        }
+    }
+    if (loaded) {
         loaded->Verify(defaultUrpDpi_);
         saveData_ = std::move(*loaded);
+        lastGoodText_ = std::move(text);
         return true;
     }
     saveData_ = SaveData(defaultUrpDpi_, false);
+    lastGoodText_.reset();
     return false;
 }
 
-std::optional<SaveData> SaveDataStore::Parse(const std::string& text) {
-    if (text.empty()) {
+std::optional<SaveData> SaveDataStore::Read(std::string_view key, std::string* text) {
+    const Engine::PreferenceValue* value = preferences_.Find(key);
+    if (value == nullptr) {
+        text->clear();
         return std::nullopt;
     }
+    if (const auto* number = std::get_if<std::int32_t>(value)) {
+        *text = std::to_string(*number);
+        log_.Exception(fmt::format("SaveData {} holds the number {}, not a record", key, *number));
+        return std::nullopt;
+    }
+    *text = std::get<std::string>(*value);
+    return Parse(*text);
+}
+
+std::optional<SaveData> SaveDataStore::Parse(const std::string& text) {
     try {
-        const nlohmann::ordered_json json = Engine::ParseJson(text);
-        if (json.is_null()) {
-            return std::nullopt;
+        const nlohmann::ordered_json json = text.empty() ? nlohmann::ordered_json() : Engine::ParseJson(text);
+        if (!json.is_object()) {
+            throw Engine::ContentError(
+                "", fmt::format("expected a record, found {}", text.empty() ? "no text" : json.type_name()));
+        }
+        if (!HasAnyRecordKey(json)) {
+            throw Engine::ContentError("", "none of the record's fields");
         }
         SaveData record;
         const Engine::ReadResult result = Engine::FromJsonValue(json, record);
@@ -41,8 +93,7 @@ std::optional<SaveData> SaveDataStore::Parse(const std::string& text) {
     } catch (const std::exception& error) {
         // The bad text goes into the log whole: the next save overwrites it.
         log_.Exception(
-            fmt::format("SaveData is not a readable record ({}); starting as a first open. Stored text: {}",
-                        error.what(), text));
+            fmt::format("SaveData is not a readable record ({}). Stored text: {}", error.what(), text));
         return std::nullopt;
     }
 }
@@ -53,8 +104,13 @@ bool SaveDataStore::Save() {
         return false;
     }
     try {
-        preferences_.SetString(playerPrefsSaveDataKey, Engine::ToJson(saveData_));
+        std::string text = Engine::ToJson(saveData_);
+        // Both keys go in the one transaction of the next Save: the copy is the record as it stood
+        // before this one (or this one itself on a first save), known to have been stored whole.
+        preferences_.SetString(previousSaveDataKey, lastGoodText_.value_or(text));
+        preferences_.SetString(playerPrefsSaveDataKey, text);
         if (preferences_.Save()) {
+            lastGoodText_ = std::move(text);
             return true;
         }
         log_.Error(
@@ -73,6 +129,7 @@ void SaveDataStore::ResetSaveData() {
     onceSaveDataReseted_ = false;
     // Assigned in place, so views from GetAbTestValueList stay valid and see the new groups.
     saveData_ = SaveData(defaultUrpDpi_, false);
+    lastGoodText_.reset(); // a damaged fresh record must not bring back the one the reset dropped
     InitializeAbTests(*lastSetAbTestEntries_);
     log_.Warning("SaveData has been reseted. REBOOT APPLICATION.");
     onceSaveDataReseted_ = true;
@@ -80,6 +137,8 @@ void SaveDataStore::ResetSaveData() {
 
 void SaveDataStore::DeleteSaveData() {
     preferences_.DeleteKey(playerPrefsSaveDataKey);
+    preferences_.DeleteKey(previousSaveDataKey);
+    lastGoodText_.reset();
     // The store writes only when flushed; without this a restart would still find the record.
     if (!preferences_.Save()) {
         log_.Error("Deleting SaveData could not be written to storage");

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -171,8 +172,10 @@ TEST(SaveDataStore, UnreadableStoredTextIsAFirstOpenWithTheTextInTheLog) {
         {"[1, 2]", true},
         {R"({"msaa":"four"})", true},
         {"\"text\"", true},
-        {"", false},
-        {"null", false},
+        {"", true},
+        {"null", true},
+        {"{}", true},
+        {R"({"unrelated":1})", true},
     };
     for (const Case& c : cases) {
         TempDirectory install;
@@ -188,11 +191,72 @@ TEST(SaveDataStore, UnreadableStoredTextIsAFirstOpenWithTheTextInTheLog) {
         ASSERT_EQ(exceptions.size(), c.loggedAsException ? 1u : 0u) << c.text;
         if (c.loggedAsException) {
             EXPECT_NE(exceptions[0].find(c.text), std::string::npos) << "the bad text is kept in the log";
+            EXPECT_EQ(start.log.Messages(Engine::LogType::Error),
+                      (std::vector<std::string>{
+                          "SaveData: no good copy of the record is left; starting as a first open"}))
+                << c.text;
         }
         ASSERT_TRUE(start.store.Save());
         EXPECT_TRUE(nlohmann::json::parse(StoredOnDisk(install.path())).is_object())
             << "overwritten by the save";
     }
+}
+
+// One damaged value once wiped the player: new A/B groups, play time gone, first open sent again.
+TEST(SaveDataStore, DamagedRecordIsRestoredFromItsLastGoodCopy) {
+    const std::function<void(Engine::PreferenceStore&)> damages[] = {
+        [](auto& p) { p.SetString(key, R"({"totalPlayTime":1,"msaa":)"); }, // a flipped byte
+        [](auto& p) { p.SetString(key, "{}"); },
+        [](auto& p) { p.SetString(key, "null"); },
+        [](auto& p) { p.SetString(key, ""); },
+        [](auto& p) { p.SetInt(key, 7); },
+        [](auto& p) { p.SetString(key, R"({"msaa":"four"})"); },
+        [](auto& p) { p.DeleteKey(key); }, // the key's own bytes damaged
+    };
+    for (std::size_t i = 0; i < std::size(damages); ++i) {
+        TempDirectory install;
+        std::vector<std::string> groups;
+        {
+            Start first(install.path());
+            first.store.Load();
+            first.store.InitializeAbTests(Entries({{0, {"a", "b", "c"}}}));
+            groups = first.store.saveData().testGroupValues;
+            first.store.saveData().totalPlayTime = 42.0;
+            ASSERT_TRUE(first.store.Save());
+            first.store.saveData().totalPlayTime = 50.0;
+            ASSERT_TRUE(first.store.Save());
+            damages[i](first.preferences);
+            ASSERT_TRUE(first.preferences.Save());
+        }
+        Start start(install.path());
+        ASSERT_TRUE(start.store.Load()) << i;
+        EXPECT_EQ(start.store.saveData().testGroupValues, groups) << i;
+        EXPECT_TRUE(start.store.saveData().testGroupAssigned) << i;
+        EXPECT_EQ(start.store.saveData().totalPlayTime, 42.0) << "the copy before the last save " << i;
+        ASSERT_EQ(start.log.Count(Engine::LogType::Warning), 1u) << i;
+        EXPECT_NE(start.log.Messages(Engine::LogType::Warning)[0].find("restored its last good copy"),
+                  std::string::npos);
+
+        start.store.saveData().totalPlayTime = 60.0;
+        ASSERT_TRUE(start.store.Save());
+        start.preferences.SetString(key, "garbage");
+        ASSERT_TRUE(start.preferences.Save());
+        Start next(install.path());
+        ASSERT_TRUE(next.store.Load()) << "the restored record became the next copy " << i;
+        EXPECT_EQ(next.store.saveData().totalPlayTime, 42.0) << i;
+    }
+
+    TempDirectory install; // both copies bad: a first open, said so
+    {
+        Start writer(install.path());
+        writer.preferences.SetString(key, "{");
+        writer.preferences.SetString(std::string(SaveDataStore::previousSaveDataKey), "[");
+        ASSERT_TRUE(writer.preferences.Save());
+    }
+    Start start(install.path());
+    EXPECT_FALSE(start.store.Load());
+    EXPECT_EQ(start.log.Count(Engine::LogType::Exception), 2u);
+    EXPECT_EQ(start.log.Count(Engine::LogType::Error), 1u);
 }
 
 TEST(SaveDataStore, ResetStoresAFreshRecordThenBlocksEverySaveOfTheRun) {

@@ -27,7 +27,11 @@ std::int32_t PreferenceStore::GetInt(std::string_view key, std::int32_t defaultV
         return defaultValue;
     }
     const auto* value = std::get_if<std::int32_t>(&found->second);
-    return value != nullptr ? *value : defaultValue;
+    if (value == nullptr) {
+        WarnOfKind(key, "a text", "an int");
+        return defaultValue;
+    }
+    return *value;
 }
 
 void PreferenceStore::SetInt(std::string_view key, std::int32_t value) {
@@ -40,7 +44,11 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
         return std::string(defaultValue);
     }
     const auto* value = std::get_if<std::string>(&found->second);
-    return value != nullptr ? *value : std::string(defaultValue);
+    if (value == nullptr) {
+        WarnOfKind(key, "an int", "a text");
+        return std::string(defaultValue);
+    }
+    return *value;
 }
 
 void PreferenceStore::SetString(std::string_view key, std::string value) {
@@ -97,6 +105,13 @@ bool PreferenceStore::Save() {
     return true;
 }
 
+void PreferenceStore::WarnOfKind(std::string_view key, std::string_view held, std::string_view wanted) const {
+    if (warnedKinds_.insert(std::string(key)).second) {
+        log_.Warning(fmt::format("Preferences: \"{}\" holds {} where {} is read; using the default", key,
+                                 held, wanted));
+    }
+}
+
 void PreferenceStore::Set(std::string_view key, PreferenceValue value) {
     values_.insert_or_assign(std::string(key), value);
     pending_.insert_or_assign(std::string(key), std::move(value));
@@ -105,6 +120,13 @@ void PreferenceStore::Set(std::string_view key, PreferenceValue value) {
 void PreferenceStore::OpenFile(const PreferenceStoreOptions& options) {
     std::error_code ignored;
     std::filesystem::create_directories(filePath_.parent_path(), ignored);
+    // Opening writes the file's header at once, so an empty file is one cut short: every value in it
+    // is gone, and the code reading them must not take that for a first start in silence.
+    std::error_code sizeError;
+    if (std::filesystem::file_size(filePath_, sizeError) == 0 && !sizeError) {
+        log_.Error(fmt::format("Preferences: {} is empty (0 bytes); every stored value is lost",
+                               filePath_.string()));
+    }
 
     try {
         Open(options.busyTimeout);

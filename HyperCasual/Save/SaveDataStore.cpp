@@ -54,6 +54,9 @@ bool SaveDataStore::Load() {
         lastGoodText_ = std::move(text);
         return true;
     }
+    if (!damaged && !preferences_.HasKey(previousSaveDataKey)) {
+        log_.Info("SaveData: nothing stored; starting as a first open");
+    }
     saveData_ = SaveData(defaultUrpDpi_, false);
     lastGoodText_.reset();
     return false;

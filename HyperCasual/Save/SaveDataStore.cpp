@@ -13,6 +13,19 @@ SaveDataStore::SaveDataStore(Engine::PreferenceStore& preferences, Engine::Log& 
 
 namespace {
 
+// At most kLogExcerptBytes of `text`, cut on a character boundary, with the full size after a cut:
+// the record is logged at every start, and the game's own data in it can be megabytes.
+std::string LogExcerpt(const std::string& text) {
+    if (text.size() <= SaveDataStore::kLogExcerptBytes) {
+        return text;
+    }
+    std::size_t end = SaveDataStore::kLogExcerptBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0u) == 0x80u) {
+        --end; // a UTF-8 continuation byte: the character starts before it
+    }
+    return fmt::format("{}... ({} bytes in all)", std::string_view(text).substr(0, end), text.size());
+}
+
 // Visits the record's keys, noting whether `json` holds any of them.
 struct KeyFinder {
     const nlohmann::ordered_json& json;
@@ -37,7 +50,7 @@ bool HasAnyRecordKey(const nlohmann::ordered_json& json) {
 bool SaveDataStore::Load() {
     std::string text;
     std::optional<SaveData> loaded = Read(playerPrefsSaveDataKey, &text);
-    log_.Info("SaveData: " + text);
+    log_.Info("SaveData: " + LogExcerpt(text));
     const bool damaged = !loaded && preferences_.HasKey(playerPrefsSaveDataKey);
     if (!loaded && (damaged || preferences_.HasKey(previousSaveDataKey))) {
         loaded = Read(previousSaveDataKey, &text);
@@ -49,7 +62,9 @@ bool SaveDataStore::Load() {
         }
     }
     if (loaded) {
-        loaded->Verify(defaultUrpDpi_);
+        for (const std::string& correction : loaded->Verify(defaultUrpDpi_)) {
+            log_.Warning("SaveData: corrected " + correction);
+        }
         saveData_ = std::move(*loaded);
         lastGoodText_ = std::move(text);
         return true;
@@ -95,8 +110,8 @@ std::optional<SaveData> SaveDataStore::Parse(const std::string& text) {
         return record;
     } catch (const std::exception& error) {
         // The bad text goes into the log whole: the next save overwrites it.
-        log_.Exception(
-            fmt::format("SaveData is not a readable record ({}). Stored text: {}", error.what(), text));
+        log_.Exception(fmt::format("SaveData is not a readable record ({}). Stored text: {}", error.what(),
+                                   LogExcerpt(text)));
         return std::nullopt;
     }
 }

@@ -32,15 +32,18 @@ public:
     static constexpr std::string_view previousSaveDataKey =
         "Velkor.HyperCasual.SystemService.SaveData.previous";
 
+    // How much of the stored text its log lines show.
+    static constexpr std::size_t kLogExcerptBytes = 2000;
+
     // All three must outlive the store. `defaultUrpDpi` is the resolution settings' default dpi.
     SaveDataStore(Engine::PreferenceStore& preferences, Engine::Log& log, Engine::Random& random,
                   float defaultUrpDpi);
 
-    // Reads the stored record (logging "SaveData: " and the text). True when one was read (and
-    // repaired by Verify). A damaged record (not text, empty, null, not a record or none of its keys;
-    // logged as an exception together with the text) is replaced by the last good copy, logged as a
-    // warning. False for a first open, with a fresh record in place: nothing stored, or no good copy
-    // left (logged as an error).
+    // Reads the stored record (logging "SaveData: " and the text, cut to kLogExcerptBytes). True when
+    // one was read (and repaired by Verify, each correction logged as a warning). A damaged record (not text,
+    // empty, null, not a record or none of its keys; logged as an exception together with the text) is
+    // replaced by the last good copy, logged as a warning. False for a first open, with a fresh record in
+    // place: nothing stored, or no good copy left (logged as an error).
     bool Load();
 
     SaveData& saveData() { return saveData_; }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 using namespace Velkor::HyperCasual;
@@ -160,6 +161,83 @@ TEST(SaveDataStore, ReadRecordGetsItsRepairsAndMissingKeysKeepDefaults) {
     EXPECT_TRUE(start.store.saveData().vibrationEnabled) << "absent key keeps the default";
     EXPECT_EQ(start.log.Messages(Engine::LogType::Log).at(0),
               R"(SaveData: {"msaa":0,"urpDpi":0,"totalPlayTime":3.5})");
+}
+
+TEST(SaveDataStore, StoredValuesOutOfRangeAreCorrectedWithALogLine) {
+    struct Case {
+        std::string fields;
+        std::int32_t msaa;
+        float urpDpi;
+        double totalPlayTime;
+        std::size_t corrections;
+    };
+    const Case cases[] = {
+        {R"("msaa":3)", 1, 300, 3.5, 1},
+        {R"("msaa":-4)", 1, 300, 3.5, 1},
+        {R"("msaa":16)", 1, 300, 3.5, 1},
+        {R"("msaa":8)", 8, 300, 3.5, 0},
+        {R"("urpDpi":-1)", 2, defaultDpi, 3.5, 1},
+        {R"("totalPlayTime":-7)", 2, 300, 0.0, 1},
+        {R"("msaa":5,"urpDpi":0,"totalPlayTime":-1)", 1, defaultDpi, 0.0, 2},
+    };
+    for (const Case& c : cases) {
+        TempDirectory install;
+        {
+            Start writer(install.path());
+            writer.preferences.SetString(key,
+                                         R"({"msaa":2,"urpDpi":300,"totalPlayTime":3.5,)" + c.fields + "}");
+            ASSERT_TRUE(writer.preferences.Save());
+        }
+        Start start(install.path());
+        ASSERT_TRUE(start.store.Load()) << c.fields;
+        EXPECT_EQ(start.store.saveData().msaa, c.msaa) << c.fields;
+        EXPECT_EQ(start.store.saveData().urpDpi, c.urpDpi) << c.fields;
+        EXPECT_EQ(start.store.saveData().totalPlayTime, c.totalPlayTime) << c.fields;
+        const auto warnings = start.log.Messages(Engine::LogType::Warning);
+        EXPECT_EQ(warnings.size(), c.corrections) << c.fields;
+        for (const std::string& warning : warnings) {
+            EXPECT_EQ(warning.rfind("SaveData: corrected ", 0), 0u) << warning;
+        }
+    }
+
+    // JSON text holds no infinity or NaN, but a record in memory can.
+    SaveData inMemory;
+    inMemory.totalPlayTime = std::numeric_limits<double>::quiet_NaN();
+    inMemory.urpDpi = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(inMemory.Verify(defaultDpi).size(), 2u);
+    EXPECT_EQ(inMemory.totalPlayTime, 0.0);
+    EXPECT_EQ(inMemory.urpDpi, defaultDpi);
+}
+
+// Every start logs the record; a game storing megabytes in its slot once added them to every log.
+TEST(SaveDataStore, TheRecordsLogLineIsCutToABoundedLength) {
+    TempDirectory install;
+    {
+        Start first(install.path());
+        first.store.Load();
+        first.store.saveData().userData = std::string(3'000'000, 'u') + "\xE6\xBC\xA2";
+        ASSERT_TRUE(first.store.Save());
+    }
+    Start start(install.path());
+    ASSERT_TRUE(start.store.Load());
+    EXPECT_EQ(start.store.saveData().userData->size(), 3'000'003u) << "only the log line is cut";
+    const std::string line = start.log.Messages(Engine::LogType::Log).at(0);
+    EXPECT_LT(line.size(), SaveDataStore::kLogExcerptBytes + 100);
+    EXPECT_EQ(line.rfind(R"(SaveData: {"totalPlayTime":)", 0), 0u) << line.substr(0, 100);
+    EXPECT_NE(line.find("bytes in all)"), std::string::npos);
+
+    TempDirectory multibyte; // a cut never splits a character
+    {
+        Start writer(multibyte.path());
+        std::string text = R"({"msaa":1,"userData":)";
+        text += std::string(SaveDataStore::kLogExcerptBytes - text.size() - 1, 'x') + "\xE6\xBC\xA2\"}";
+        writer.preferences.SetString(key, text);
+        ASSERT_TRUE(writer.preferences.Save());
+    }
+    Start cut(multibyte.path());
+    cut.store.Load();
+    const std::string cutLine = cut.log.Messages(Engine::LogType::Log).at(0);
+    EXPECT_NE(cutLine.find("xxx... ("), std::string::npos) << "the three-byte character goes whole";
 }
 
 TEST(SaveDataStore, UnreadableStoredTextIsAFirstOpenWithTheTextInTheLog) {

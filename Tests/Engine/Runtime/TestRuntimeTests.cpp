@@ -2,12 +2,14 @@
 #include "Engine/Input/IRaycaster.h"
 #include "Engine/Input/RaycastResult.h"
 #include "Engine/Platform/Screen.h"
+#include "Engine/Runtime/LogSinks.h"
 #include "Engine/Runtime/TestRuntime.h"
 #include "Engine/Storage/PreferenceStore.h"
 #include "Tests/Support/TempDirectory.h"
 #include "Tests/Support/WholeScreenRaycaster.h"
 
 #include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <spdlog/logger.h>
 #include <spdlog/sinks/ringbuffer_sink.h>
@@ -122,4 +124,30 @@ TEST(TestRuntime, StartsOnAReadOnlyDataDirectory) {
     if (!readOnly) {
         GTEST_SKIP() << "running as root: a read-only directory still takes writes";
     }
+}
+
+// The log once grew without end, start after start.
+TEST(LogSinks, TheLogFileRotatesThroughABoundedNumberOfFiles) {
+    const TestSupport::TempDirectory data;
+    const auto file = data.path() / "game.log";
+    {
+        LogSinks sinks = MakeLogSinks(file, false, {.maxBytes = 4096, .files = 3});
+        ASSERT_FALSE(sinks.warning);
+        spdlog::logger logger("rotation", sinks.sinks.begin(), sinks.sinks.end());
+        for (int line = 0; line < 1000; ++line) {
+            logger.info("line {} of a long run of the game", line);
+        }
+        logger.flush();
+    }
+    for (const char* name : {"game.log", "game.1.log", "game.2.log"}) {
+        ASSERT_TRUE(std::filesystem::exists(data.path() / name)) << name;
+        EXPECT_LE(std::filesystem::file_size(data.path() / name), 4096u) << name;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data.path()), {}), 3);
+    std::ifstream current(file);
+    std::string last;
+    for (std::string line; std::getline(current, line);) {
+        last = line;
+    }
+    EXPECT_NE(last.find("line 999 "), std::string::npos) << "the current file keeps the name";
 }

@@ -24,8 +24,8 @@ std::string ParametersText(const std::vector<Parameter>& parameters) {
 // The writer's connection: opened lazily, reopened after a failure.
 class EventFile {
 public:
-    EventFile(std::filesystem::path path, std::chrono::milliseconds busyTimeout)
-        : path_(std::move(path)), busyTimeout_(busyTimeout) {}
+    EventFile(std::filesystem::path path, std::chrono::milliseconds busyTimeout, std::int64_t keepRecords)
+        : path_(std::move(path)), busyTimeout_(busyTimeout), keepRecords_(keepRecords) {}
 
     // Throws Engine::SqliteError or std::filesystem::filesystem_error.
     void Open() {
@@ -38,6 +38,7 @@ public:
         EventStoreSchema::Create(database);
         database.QuickCheck();
         insert_.emplace(database.Prepare(EventStoreSchema::insertSql));
+        trim_.emplace(database.Prepare(EventStoreSchema::trimSql));
         database_.emplace(std::move(database));
     }
 
@@ -55,9 +56,12 @@ public:
                 insert_->BindText(5, ParametersText(record.parameters));
                 insert_->Run();
             }
+            trim_->BindInt(1, keepRecords_);
+            trim_->Run();
             database_->Execute("COMMIT");
         } catch (...) {
             insert_->Reset();
+            trim_->Reset();
             if (database_->InTransaction()) {
                 database_->Execute("ROLLBACK");
             }
@@ -66,6 +70,7 @@ public:
     }
 
     void Close() {
+        trim_.reset();
         insert_.reset();
         database_.reset();
     }
@@ -73,8 +78,10 @@ public:
 private:
     std::filesystem::path path_;
     std::chrono::milliseconds busyTimeout_;
+    std::int64_t keepRecords_;
     std::optional<Engine::SqliteDatabase> database_;
     std::optional<Engine::SqliteStatement> insert_;
+    std::optional<Engine::SqliteStatement> trim_;
 };
 
 // Opens the file; a damaged one (not a database, or failing its check) is set aside and replaced by a
@@ -181,7 +188,7 @@ void EventStore::ReportMessages() {
 
 void EventStore::RunWriter(std::shared_ptr<Shared> shared, std::filesystem::path path,
                            EventStoreOptions options) {
-    EventFile file(path, options.busyTimeout);
+    EventFile file(path, options.busyTimeout, options.keepRecords);
     bool failing = false;
     auto report = [&](std::string message) {
         std::lock_guard lock(shared->mutex);

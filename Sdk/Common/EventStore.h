@@ -29,6 +29,9 @@ struct EventStoreOptions {
     // How long the writer lets records gather before it commits them (a Flush does not wait for it):
     // fewer, larger transactions, and fewer wake-ups of the writer.
     std::chrono::milliseconds batchWindow{50};
+    // How many of the newest records the file keeps; older ones are dropped as new ones are written,
+    // so the file of a long-lived install stays bounded.
+    std::int64_t keepRecords = 10000;
 };
 
 // What the local SDKs report, kept in an SQLite file in the data directory so a developer can read

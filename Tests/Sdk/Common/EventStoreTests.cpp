@@ -102,3 +102,23 @@ TEST(EventStore, DamagedFileIsReportedByTheReaderAndSetAsideByTheStore) {
     EXPECT_TRUE(next.opened().get());
     EXPECT_EQ(log.lines().size(), 2u);
 }
+
+// The file of a long-lived install once grew by every record ever sent.
+TEST(EventStore, KeepsOnlyTheNewestRecords) {
+    TempDirectory data;
+    for (int run = 0; run < 2; ++run) {
+        EventStore store(data.path(), {}, {.keepRecords = 5});
+        for (int i = 0; i < 6; ++i) {
+            store.Append({FixedTime(), "analytics", "event", std::to_string(run * 6 + i), {}});
+            if (i % 2 == 1) {
+                ASSERT_TRUE(store.Flush());
+            }
+        }
+    }
+    const auto events = ReadEventStore(data.path() / eventStoreFileName);
+    std::vector<std::string> names;
+    for (const auto& event : events) {
+        names.push_back(event.name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"7", "8", "9", "10", "11"}));
+}

@@ -35,6 +35,10 @@ class Resources;
 // component type takes the target's first component of that type. An asset field
 // (`std::shared_ptr<const T>`) holds a resource path or null.
 //
+// A document nested deeper than kMaxJsonNesting arrays and objects (about 128 levels of children) is
+// refused as it is parsed, with the path of the level too deep, so no reader here recurses without
+// bound.
+//
 // All keys are checked: an unknown key, a wrong type, an unknown component type, a path that
 // names no object (or several) or an object without the wanted component, and a resource path that
 // names nothing are errors.

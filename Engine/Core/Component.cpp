@@ -15,11 +15,11 @@ Scene& Component::scene() const {
 }
 
 bool Component::isActiveAndEnabled() const {
-    return gameObject_->activeInHierarchy();
+    return gameObject_ != nullptr && gameObject_->activeInHierarchy();
 }
 
 bool Behaviour::isActiveAndEnabled() const {
-    return enabled_ && gameObject().activeInHierarchy();
+    return enabled_ && Component::isActiveAndEnabled();
 }
 
 void Behaviour::SetEnabled(bool enabled) {
@@ -27,7 +27,10 @@ void Behaviour::SetEnabled(bool enabled) {
         return;
     }
     enabled_ = enabled;
-    scene().OnBehaviourEnabledChanged(*this);
+    // A detached instance only keeps the flag; attaching it applies the flag like any other.
+    if (attached()) {
+        scene().OnBehaviourEnabledChanged(*this);
+    }
 }
 
 RoutineId Behaviour::StartRoutine(Routine routine) {

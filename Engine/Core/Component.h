@@ -9,7 +9,8 @@ class Transform;
 class Scene;
 
 // Anything that hangs on a game object. The object owns its components; a component lives exactly
-// as long as its object, so `gameObject()` is always valid while the component is.
+// as long as its object, so `gameObject()` is always valid while the component is. The one exception
+// is a detached instance the template check reads fields into: it never reaches a scene.
 class Component : public Object {
 public:
     GameObject& gameObject() const { return *gameObject_; }
@@ -22,6 +23,8 @@ public:
 
 protected:
     Component() = default;
+    // False for an instance made only to check content fields; it has no object and no scene.
+    bool attached() const { return gameObject_ != nullptr; }
 
 private:
     friend class GameObject;

@@ -17,12 +17,11 @@
 #include "Engine/Render/RenderAssets.h"
 #include "Engine/Render/RenderPipeline.h"
 #include "Engine/Render/RenderWorld.h"
+#include "Engine/Runtime/LogSinks.h"
 #include "Engine/Storage/PreferenceStore.h"
 #include "Engine/UI/UiAssets.h"
 #include "Engine/UI/UiSystem.h"
 
-#include <spdlog/sinks/basic_file_sink.h>
-#include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 #include <stdexcept>
 
@@ -96,16 +95,16 @@ Runtime::~Runtime() {
 }
 
 void Runtime::InstallLog() {
-    std::vector<spdlog::sink_ptr> sinks;
-    sinks.push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>(
-        (directories_.dataPath / (options_.app.folder + ".log")).string()));
-    if (options_.logToConsole) {
-        sinks.push_back(std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
-    }
-    auto logger = std::make_shared<spdlog::logger>(options_.app.folder, sinks.begin(), sinks.end());
+    LogSinks sinks =
+        MakeLogSinks(directories_.dataPath / (options_.app.folder + ".log"), options_.logToConsole);
+    auto logger =
+        std::make_shared<spdlog::logger>(options_.app.folder, sinks.sinks.begin(), sinks.sinks.end());
     logger->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
     logger->flush_on(spdlog::level::warn);
     scene_ = std::make_unique<Scene>(std::move(logger));
+    if (sinks.warning) {
+        scene_->log().Warning(*sinks.warning);
+    }
 }
 
 void Runtime::InstallServices() {

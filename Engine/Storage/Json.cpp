@@ -1,5 +1,7 @@
 #include "Engine/Storage/Json.h"
 
+#include "Engine/Storage/JsonNesting.h"
+
 namespace Engine {
 
 ReadResult ReadResult::Failure(const ContentError& error) {
@@ -11,11 +13,14 @@ std::string DumpJson(const nlohmann::ordered_json& json) {
 }
 
 nlohmann::ordered_json ParseJson(std::string_view text) {
+    nlohmann::ordered_json document;
     try {
-        return nlohmann::ordered_json::parse(text);
+        document = nlohmann::ordered_json::parse(text);
     } catch (const nlohmann::ordered_json::parse_error& error) {
         throw ContentError("", std::string("invalid JSON: ") + error.what());
     }
+    CheckJsonNesting(document);
+    return document;
 }
 
 } // namespace Engine

@@ -53,7 +53,8 @@ ReadResult FromJsonValue(const nlohmann::ordered_json& json, T& value,
     }
 }
 
-// Parses `text`; throws ContentError (path "") when it is not JSON.
+// Parses `text`; throws ContentError (path "") when it is not JSON, and at the deepest path when it
+// nests deeper than kMaxJsonNesting levels.
 nlohmann::ordered_json ParseJson(std::string_view text);
 
 template <class T>

@@ -2,18 +2,22 @@
 
 namespace Engine {
 
-JsonPath::Scope JsonPath::EnterKey(std::string_view key) {
-    starts_.push_back(text_.size());
-    text_ += '/';
+void JsonPath::AppendKey(std::string& text, std::string_view key) {
+    text += '/';
     for (const char c : key) {
         if (c == '~') {
-            text_ += "~0";
+            text += "~0";
         } else if (c == '/') {
-            text_ += "~1";
+            text += "~1";
         } else {
-            text_ += c;
+            text += c;
         }
     }
+}
+
+JsonPath::Scope JsonPath::EnterKey(std::string_view key) {
+    starts_.push_back(text_.size());
+    AppendKey(text_, key);
     return Scope(*this);
 }
 

@@ -28,6 +28,9 @@ public:
 
     const std::string& text() const { return text_; }
 
+    // Appends "/" and the key, escaped as a pointer segment ("~" as "~0", "/" as "~1").
+    static void AppendKey(std::string& text, std::string_view key);
+
 private:
     void Pop();
 

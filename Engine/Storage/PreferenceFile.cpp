@@ -19,10 +19,7 @@ void Configure(SqliteDatabase& database, std::chrono::milliseconds busyTimeout) 
     // the rollback journal with FULL gives the same guarantee, only slower.
     database.QueryText("PRAGMA journal_mode=WAL");
     database.Execute("PRAGMA synchronous=FULL");
-    const std::string check = database.QueryText("PRAGMA quick_check");
-    if (check != "ok") {
-        throw SqliteError(SQLITE_CORRUPT, fmt::format("integrity check failed: {}", check));
-    }
+    database.QuickCheck();
     database.Execute(kSchema);
 }
 

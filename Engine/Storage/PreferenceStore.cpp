@@ -1,18 +1,11 @@
 #include "Engine/Storage/PreferenceStore.h"
 
+#include "Engine/Storage/DamagedDatabase.h"
+
 #include <fmt/format.h>
 #include <system_error>
 
 namespace Engine {
-namespace {
-
-std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
-    std::filesystem::path result = path;
-    result += suffix;
-    return result;
-}
-
-} // namespace
 
 PreferenceStore::PreferenceStore(LogSink log) : log_(std::move(log)) {}
 
@@ -34,7 +27,11 @@ std::int32_t PreferenceStore::GetInt(std::string_view key, std::int32_t defaultV
         return defaultValue;
     }
     const auto* value = std::get_if<std::int32_t>(&found->second);
-    return value != nullptr ? *value : defaultValue;
+    if (value == nullptr) {
+        WarnOfKind(key, "a text", "an int");
+        return defaultValue;
+    }
+    return *value;
 }
 
 void PreferenceStore::SetInt(std::string_view key, std::int32_t value) {
@@ -47,7 +44,11 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
         return std::string(defaultValue);
     }
     const auto* value = std::get_if<std::string>(&found->second);
-    return value != nullptr ? *value : std::string(defaultValue);
+    if (value == nullptr) {
+        WarnOfKind(key, "an int", "a text");
+        return std::string(defaultValue);
+    }
+    return *value;
 }
 
 void PreferenceStore::SetString(std::string_view key, std::string value) {
@@ -56,6 +57,11 @@ void PreferenceStore::SetString(std::string_view key, std::string value) {
 
 bool PreferenceStore::HasKey(std::string_view key) const {
     return values_.find(key) != values_.end();
+}
+
+const PreferenceValue* PreferenceStore::Find(std::string_view key) const {
+    const auto found = values_.find(key);
+    return found != values_.end() ? &found->second : nullptr;
 }
 
 void PreferenceStore::DeleteKey(std::string_view key) {
@@ -99,6 +105,13 @@ bool PreferenceStore::Save() {
     return true;
 }
 
+void PreferenceStore::WarnOfKind(std::string_view key, std::string_view held, std::string_view wanted) const {
+    if (warnedKinds_.insert(std::string(key)).second) {
+        log_.Warning(fmt::format("Preferences: \"{}\" holds {} where {} is read; using the default", key,
+                                 held, wanted));
+    }
+}
+
 void PreferenceStore::Set(std::string_view key, PreferenceValue value) {
     values_.insert_or_assign(std::string(key), value);
     pending_.insert_or_assign(std::string(key), std::move(value));
@@ -107,6 +120,13 @@ void PreferenceStore::Set(std::string_view key, PreferenceValue value) {
 void PreferenceStore::OpenFile(const PreferenceStoreOptions& options) {
     std::error_code ignored;
     std::filesystem::create_directories(filePath_.parent_path(), ignored);
+    // Opening writes the file's header at once, so an empty file is one cut short: every value in it
+    // is gone, and the code reading them must not take that for a first start in silence.
+    std::error_code sizeError;
+    if (std::filesystem::file_size(filePath_, sizeError) == 0 && !sizeError) {
+        log_.Error(fmt::format("Preferences: {} is empty (0 bytes); every stored value is lost",
+                               filePath_.string()));
+    }
 
     try {
         Open(options.busyTimeout);
@@ -123,7 +143,7 @@ void PreferenceStore::OpenFile(const PreferenceStoreOptions& options) {
         log_.Error(fmt::format("Preferences: {} is damaged: {}", filePath_.string(), error.what()));
     }
 
-    const std::optional<std::filesystem::path> aside = SetAside();
+    const std::optional<std::filesystem::path> aside = SetAsideDamagedDatabase(filePath_);
     if (!aside) {
         log_.Error(fmt::format("Preferences: cannot move {} aside; keeping preferences in memory only",
                                filePath_.string()));
@@ -149,35 +169,6 @@ void PreferenceStore::Open(std::chrono::milliseconds busyTimeout) {
         log_.Error(
             fmt::format("Preferences: {} is read-only; changes are kept in memory only", filePath_.string()));
     }
-}
-
-std::optional<std::filesystem::path> PreferenceStore::SetAside() {
-    // The database and its write-ahead log move together under a fresh name, so the pair can still be
-    // opened (and perhaps salvaged) later.
-    std::error_code error;
-    for (int attempt = 1; attempt < 1000; ++attempt) {
-        const std::filesystem::path aside = WithSuffix(filePath_, fmt::format(".corrupt-{}", attempt));
-        if (std::filesystem::exists(aside, error)) {
-            continue;
-        }
-        if (std::filesystem::exists(filePath_, error)) {
-            std::filesystem::rename(filePath_, aside, error);
-            if (error) {
-                return std::nullopt;
-            }
-        }
-        for (const char* companion : {"-wal", "-shm"}) {
-            const std::filesystem::path from = WithSuffix(filePath_, companion);
-            if (std::filesystem::exists(from, error)) {
-                std::filesystem::rename(from, WithSuffix(aside, companion), error);
-                if (error) {
-                    return std::nullopt;
-                }
-            }
-        }
-        return aside;
-    }
-    return std::nullopt;
 }
 
 } // namespace Engine

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -39,13 +40,17 @@ public:
     PreferenceStore& operator=(const PreferenceStore&) = delete;
     ~PreferenceStore() = default;
 
-    // The int under `key`, or `defaultValue` when the key is absent or holds a text.
+    // The int under `key`, or `defaultValue` when the key is absent or holds a text (logged once per
+    // key: a value of the wrong kind is damage, not a first start).
     std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
     void SetInt(std::string_view key, std::int32_t value);
-    // The text under `key`, or `defaultValue` when the key is absent or holds an int.
+    // The text under `key`, or `defaultValue` when the key is absent or holds an int (logged once per
+    // key).
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
     void SetString(std::string_view key, std::string value);
     bool HasKey(std::string_view key) const;
+    // The value under `key` of either kind, or null when absent; valid until the key next changes.
+    const PreferenceValue* Find(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
@@ -65,9 +70,8 @@ private:
 
     void OpenFile(const PreferenceStoreOptions& options);
     void Open(std::chrono::milliseconds busyTimeout);
-    // Renames the damaged file (and its log) to a free name; returns that name, or none on failure.
-    std::optional<std::filesystem::path> SetAside();
     void Set(std::string_view key, PreferenceValue value);
+    void WarnOfKind(std::string_view key, std::string_view held, std::string_view wanted) const;
 
     LogSink log_;
     std::filesystem::path filePath_;
@@ -77,6 +81,7 @@ private:
     bool clearAll_ = false;
     bool memoryByRequest_ = false;
     bool warnedMemoryOnly_ = false;
+    mutable std::set<std::string, std::less<>> warnedKinds_; // keys read as the other kind
 };
 
 } // namespace Engine

@@ -115,6 +115,13 @@ std::string SqliteDatabase::QueryText(const char* sql) {
     return result;
 }
 
+void SqliteDatabase::QuickCheck() {
+    const std::string check = QueryText("PRAGMA quick_check");
+    if (check != "ok") {
+        throw SqliteError(SQLITE_CORRUPT, "integrity check failed: " + check);
+    }
+}
+
 SqliteStatement SqliteDatabase::Prepare(std::string_view sql) {
     return SqliteStatement(handle(), sql);
 }

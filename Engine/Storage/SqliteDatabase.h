@@ -62,6 +62,8 @@ public:
     // Runs a constant statement and returns the first column of its first row ("" when no row).
     std::string QueryText(const char* sql);
     SqliteStatement Prepare(std::string_view sql);
+    // Runs SQLite's quick integrity check; damaged pages throw a corruption SqliteError.
+    void QuickCheck();
 
     void SetBusyTimeout(int milliseconds);
     bool IsReadOnly() const;

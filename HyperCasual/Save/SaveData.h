@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <fmt/format.h>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,14 +35,29 @@ struct SaveData {
         shadowCascadeEnabled = cascadeEnabled;
     }
 
-    // Repairs what an older or damaged record may hold: no sample count, no dpi.
-    void Verify(float defaultUrpDpi) {
-        if (msaa == 0) {
+    // Repairs what an older or damaged record may hold: a sample count the renderer has no mode for,
+    // no usable dpi, a play time that is negative or not a number. Returns a line per correction of a
+    // value a record really held (an older record's 0 sample count and 0 dpi are only defaults).
+    std::vector<std::string> Verify(float defaultUrpDpi) {
+        std::vector<std::string> corrections;
+        if (msaa != 1 && msaa != 2 && msaa != 4 && msaa != 8) {
+            if (msaa != 0) {
+                corrections.push_back(fmt::format("msaa {} is not 1, 2, 4 or 8; using 1", msaa));
+            }
             msaa = 1;
         }
-        if (urpDpi == 0.0f) {
+        if (!std::isfinite(urpDpi) || urpDpi <= 0.0f) {
+            if (urpDpi != 0.0f) {
+                corrections.push_back(
+                    fmt::format("urpDpi {} is not a positive dpi; using {}", urpDpi, defaultUrpDpi));
+            }
             urpDpi = defaultUrpDpi;
         }
+        if (!std::isfinite(totalPlayTime) || totalPlayTime < 0.0) {
+            corrections.push_back(fmt::format("totalPlayTime {} is not a play time; using 0", totalPlayTime));
+            totalPlayTime = 0.0;
+        }
+        return corrections;
     }
 
     template <class V>

@@ -11,26 +11,96 @@ SaveDataStore::SaveDataStore(Engine::PreferenceStore& preferences, Engine::Log& 
     : preferences_(preferences), log_(log), random_(random), defaultUrpDpi_(defaultUrpDpi),
       saveData_(defaultUrpDpi, false) {}
 
+namespace {
+
+// At most kLogExcerptBytes of `text`, cut on a character boundary, with the full size after a cut:
+// the record is logged at every start, and the game's own data in it can be megabytes.
+std::string LogExcerpt(const std::string& text) {
+    if (text.size() <= SaveDataStore::kLogExcerptBytes) {
+        return text;
+    }
+    std::size_t end = SaveDataStore::kLogExcerptBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0u) == 0x80u) {
+        --end; // a UTF-8 continuation byte: the character starts before it
+    }
+    return fmt::format("{}... ({} bytes in all)", std::string_view(text).substr(0, end), text.size());
+}
+
+// Visits the record's keys, noting whether `json` holds any of them.
+struct KeyFinder {
+    const nlohmann::ordered_json& json;
+    bool found = false;
+    template <class T>
+    void operator()(std::string_view name, T&) {
+        found = found || json.contains(name);
+    }
+};
+
+// Whether a JSON object holds at least one of the record's keys: `{}` or an unrelated object is a
+// damaged record, not an old one with defaults to fill.
+bool HasAnyRecordKey(const nlohmann::ordered_json& json) {
+    SaveData record;
+    KeyFinder finder{json};
+    record.Fields(finder);
+    return finder.found;
+}
+
+} // namespace
+
 bool SaveDataStore::Load() {
-    const std::string text = preferences_.GetString(playerPrefsSaveDataKey, "");
-    log_.Info("SaveData: " + text);
-    if (std::optional<SaveData> loaded = Parse(text)) {
-        loaded->Verify(defaultUrpDpi_);
+    std::string text;
+    std::optional<SaveData> loaded = Read(playerPrefsSaveDataKey, &text);
+    log_.Info("SaveData: " + LogExcerpt(text));
+    const bool damaged = !loaded && preferences_.HasKey(playerPrefsSaveDataKey);
+    if (!loaded && (damaged || preferences_.HasKey(previousSaveDataKey))) {
+        loaded = Read(previousSaveDataKey, &text);
+        if (loaded) {
+            log_.Warning(fmt::format("SaveData: the stored record is {}; restored its last good copy",
+                                     damaged ? "damaged" : "missing"));
+        } else {
+            log_.Error("SaveData: no good copy of the record is left; starting as a first open");
+        }
+    }
+    if (loaded) {
+        for (const std::string& correction : loaded->Verify(defaultUrpDpi_)) {
+            log_.Warning("SaveData: corrected " + correction);
+        }
         saveData_ = std::move(*loaded);
+        lastGoodText_ = std::move(text);
         return true;
     }
+    if (!damaged && !preferences_.HasKey(previousSaveDataKey)) {
+        log_.Info("SaveData: nothing stored; starting as a first open");
+    }
     saveData_ = SaveData(defaultUrpDpi_, false);
+    lastGoodText_.reset();
     return false;
 }
 
-std::optional<SaveData> SaveDataStore::Parse(const std::string& text) {
-    if (text.empty()) {
+std::optional<SaveData> SaveDataStore::Read(std::string_view key, std::string* text) {
+    const Engine::PreferenceValue* value = preferences_.Find(key);
+    if (value == nullptr) {
+        text->clear();
         return std::nullopt;
     }
+    if (const auto* number = std::get_if<std::int32_t>(value)) {
+        *text = std::to_string(*number);
+        log_.Exception(fmt::format("SaveData {} holds the number {}, not a record", key, *number));
+        return std::nullopt;
+    }
+    *text = std::get<std::string>(*value);
+    return Parse(*text);
+}
+
+std::optional<SaveData> SaveDataStore::Parse(const std::string& text) {
     try {
-        const nlohmann::ordered_json json = Engine::ParseJson(text);
-        if (json.is_null()) {
-            return std::nullopt;
+        const nlohmann::ordered_json json = text.empty() ? nlohmann::ordered_json() : Engine::ParseJson(text);
+        if (!json.is_object()) {
+            throw Engine::ContentError(
+                "", fmt::format("expected a record, found {}", text.empty() ? "no text" : json.type_name()));
+        }
+        if (!HasAnyRecordKey(json)) {
+            throw Engine::ContentError("", "none of the record's fields");
         }
         SaveData record;
         const Engine::ReadResult result = Engine::FromJsonValue(json, record);
@@ -40,9 +110,8 @@ std::optional<SaveData> SaveDataStore::Parse(const std::string& text) {
         return record;
     } catch (const std::exception& error) {
         // The bad text goes into the log whole: the next save overwrites it.
-        log_.Exception(
-            fmt::format("SaveData is not a readable record ({}); starting as a first open. Stored text: {}",
-                        error.what(), text));
+        log_.Exception(fmt::format("SaveData is not a readable record ({}). Stored text: {}", error.what(),
+                                   LogExcerpt(text)));
         return std::nullopt;
     }
 }
@@ -53,8 +122,13 @@ bool SaveDataStore::Save() {
         return false;
     }
     try {
-        preferences_.SetString(playerPrefsSaveDataKey, Engine::ToJson(saveData_));
+        std::string text = Engine::ToJson(saveData_);
+        // Both keys go in the one transaction of the next Save: the copy is the record as it stood
+        // before this one (or this one itself on a first save), known to have been stored whole.
+        preferences_.SetString(previousSaveDataKey, lastGoodText_.value_or(text));
+        preferences_.SetString(playerPrefsSaveDataKey, text);
         if (preferences_.Save()) {
+            lastGoodText_ = std::move(text);
             return true;
         }
         log_.Error(
@@ -73,6 +147,7 @@ void SaveDataStore::ResetSaveData() {
     onceSaveDataReseted_ = false;
     // Assigned in place, so views from GetAbTestValueList stay valid and see the new groups.
     saveData_ = SaveData(defaultUrpDpi_, false);
+    lastGoodText_.reset(); // a damaged fresh record must not bring back the one the reset dropped
     InitializeAbTests(*lastSetAbTestEntries_);
     log_.Warning("SaveData has been reseted. REBOOT APPLICATION.");
     onceSaveDataReseted_ = true;
@@ -80,6 +155,8 @@ void SaveDataStore::ResetSaveData() {
 
 void SaveDataStore::DeleteSaveData() {
     preferences_.DeleteKey(playerPrefsSaveDataKey);
+    preferences_.DeleteKey(previousSaveDataKey);
+    lastGoodText_.reset();
     // The store writes only when flushed; without this a restart would still find the record.
     if (!preferences_.Save()) {
         log_.Error("Deleting SaveData could not be written to storage");

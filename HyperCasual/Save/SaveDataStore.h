@@ -27,15 +27,23 @@ namespace Velkor::HyperCasual {
 class SaveDataStore {
 public:
     static constexpr std::string_view playerPrefsSaveDataKey = "Velkor.HyperCasual.SystemService.SaveData";
+    // The last good copy of the record, written in the same transaction as the record itself, so one
+    // damaged value does not cost the player the whole install.
+    static constexpr std::string_view previousSaveDataKey =
+        "Velkor.HyperCasual.SystemService.SaveData.previous";
+
+    // How much of the stored text its log lines show.
+    static constexpr std::size_t kLogExcerptBytes = 2000;
 
     // All three must outlive the store. `defaultUrpDpi` is the resolution settings' default dpi.
     SaveDataStore(Engine::PreferenceStore& preferences, Engine::Log& log, Engine::Random& random,
                   float defaultUrpDpi);
 
-    // Reads the stored record (logging "SaveData: " and the text). True when one was read (and
-    // repaired by Verify); false for a first open: nothing stored, an empty or null text, or text
-    // that is not a record (logged as an exception together with the text), and a fresh record is in
-    // place.
+    // Reads the stored record (logging "SaveData: " and the text, cut to kLogExcerptBytes). True when
+    // one was read (and repaired by Verify, each correction logged as a warning). A damaged record (not text,
+    // empty, null, not a record or none of its keys; logged as an exception together with the text) is
+    // replaced by the last good copy, logged as a warning. False for a first open, with a fresh record in
+    // place: nothing stored, or no good copy left (logged as an error).
     bool Load();
 
     SaveData& saveData() { return saveData_; }
@@ -52,7 +60,8 @@ public:
     // A fresh record with new A/B groups is stored, then saving is blocked until the next start.
     // Before SetLastAbTestEntries it only logs an error.
     void ResetSaveData();
-    // Removes the stored record (durably); the one in memory stays, so the next Save writes it back.
+    // Removes the stored record and its copy (durably); the one in memory stays, so the next Save
+    // writes it back.
     void DeleteSaveData();
     bool saveBlocked() const { return onceSaveDataReseted_; }
 
@@ -74,6 +83,8 @@ public:
     AbTestValueList GetAbTestValueList() const { return AbTestValueList(&saveData_.testGroupValues); }
 
 private:
+    // The record stored under `key`, or none when it is absent or damaged (logged).
+    std::optional<SaveData> Read(std::string_view key, std::string* text);
     std::optional<SaveData> Parse(const std::string& text);
 
     Engine::PreferenceStore& preferences_;
@@ -81,6 +92,8 @@ private:
     Engine::Random& random_;
     float defaultUrpDpi_;
     SaveData saveData_;
+    // The stored text last read or written whole: the copy kept beside the next record written.
+    std::optional<std::string> lastGoodText_;
     std::optional<std::vector<AbTestEntryPtr>> lastSetAbTestEntries_;
     bool onceSaveDataReseted_ = false;
 };

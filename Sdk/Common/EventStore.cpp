@@ -1,5 +1,6 @@
 #include "Sdk/Common/EventStore.h"
 
+#include "Engine/Storage/DamagedDatabase.h"
 #include "Engine/Storage/SqliteDatabase.h"
 #include "Sdk/Common/EventStoreSchema.h"
 
@@ -23,8 +24,8 @@ std::string ParametersText(const std::vector<Parameter>& parameters) {
 // The writer's connection: opened lazily, reopened after a failure.
 class EventFile {
 public:
-    EventFile(std::filesystem::path path, std::chrono::milliseconds busyTimeout)
-        : path_(std::move(path)), busyTimeout_(busyTimeout) {}
+    EventFile(std::filesystem::path path, std::chrono::milliseconds busyTimeout, std::int64_t keepRecords)
+        : path_(std::move(path)), busyTimeout_(busyTimeout), keepRecords_(keepRecords) {}
 
     // Throws Engine::SqliteError or std::filesystem::filesystem_error.
     void Open() {
@@ -35,7 +36,9 @@ public:
         Engine::SqliteDatabase database = Engine::SqliteDatabase::Open(path_);
         database.SetBusyTimeout(static_cast<int>(busyTimeout_.count()));
         EventStoreSchema::Create(database);
+        database.QuickCheck();
         insert_.emplace(database.Prepare(EventStoreSchema::insertSql));
+        trim_.emplace(database.Prepare(EventStoreSchema::trimSql));
         database_.emplace(std::move(database));
     }
 
@@ -53,9 +56,12 @@ public:
                 insert_->BindText(5, ParametersText(record.parameters));
                 insert_->Run();
             }
+            trim_->BindInt(1, keepRecords_);
+            trim_->Run();
             database_->Execute("COMMIT");
         } catch (...) {
             insert_->Reset();
+            trim_->Reset();
             if (database_->InTransaction()) {
                 database_->Execute("ROLLBACK");
             }
@@ -64,6 +70,7 @@ public:
     }
 
     void Close() {
+        trim_.reset();
         insert_.reset();
         database_.reset();
     }
@@ -71,9 +78,45 @@ public:
 private:
     std::filesystem::path path_;
     std::chrono::milliseconds busyTimeout_;
+    std::int64_t keepRecords_;
     std::optional<Engine::SqliteDatabase> database_;
     std::optional<Engine::SqliteStatement> insert_;
+    std::optional<Engine::SqliteStatement> trim_;
 };
+
+// Opens the file; a damaged one (not a database, or failing its check) is set aside and replaced by a
+// new one, so one bad file does not keep analytics off for good. True when a file is usable.
+template <class Note, class Report>
+bool OpenOrReplace(EventFile& file, const std::filesystem::path& path, Note& note, Report& report) {
+    try {
+        file.Open();
+        return true;
+    } catch (const Engine::SqliteError& error) {
+        if (!error.IsCorruption()) {
+            report(fmt::format("Event store {} cannot be opened: {}", path.string(), error.what()));
+            return false;
+        }
+        note(Engine::LogType::Error,
+             fmt::format("Event store {} is damaged: {}", path.string(), error.what()));
+    } catch (const std::exception& error) {
+        report(fmt::format("Event store {} cannot be opened: {}", path.string(), error.what()));
+        return false;
+    }
+    const std::optional<std::filesystem::path> aside = Engine::SetAsideDamagedDatabase(path);
+    if (!aside) {
+        report(fmt::format("Event store {} cannot be moved aside; its records are lost", path.string()));
+        return false;
+    }
+    try {
+        file.Open();
+    } catch (const std::exception& error) {
+        report(fmt::format("Event store {} cannot be created: {}", path.string(), error.what()));
+        return false;
+    }
+    note(Engine::LogType::Warning,
+         fmt::format("Event store: kept the damaged file as {} and started a new one", aside->string()));
+    return true;
+}
 
 } // namespace
 
@@ -132,38 +175,36 @@ bool EventStore::Flush() {
 }
 
 void EventStore::ReportMessages() {
-    std::vector<std::string> messages;
+    std::vector<std::pair<Engine::LogType, std::string>> messages;
     {
         std::lock_guard lock(shared_->mutex);
         messages.swap(shared_->messages);
         shared_->hasMessages.store(false, std::memory_order_release);
     }
-    for (const std::string& message : messages) {
-        log_.Error(message);
+    for (const auto& [level, message] : messages) {
+        log_.Write(level, message);
     }
 }
 
 void EventStore::RunWriter(std::shared_ptr<Shared> shared, std::filesystem::path path,
                            EventStoreOptions options) {
-    EventFile file(path, options.busyTimeout);
+    EventFile file(path, options.busyTimeout, options.keepRecords);
     bool failing = false;
     auto report = [&](std::string message) {
         std::lock_guard lock(shared->mutex);
         if (!failing) {
-            shared->messages.push_back(std::move(message));
+            shared->messages.emplace_back(Engine::LogType::Error, std::move(message));
             shared->hasMessages.store(true, std::memory_order_release);
         }
         failing = true;
     };
 
-    bool opened = false;
-    try {
-        file.Open();
-        opened = true;
-    } catch (const std::exception& error) {
-        report(fmt::format("Event store {} cannot be opened: {}", path.string(), error.what()));
-    }
-    shared->opened.set_value(opened);
+    auto note = [&](Engine::LogType level, std::string message) {
+        std::lock_guard lock(shared->mutex);
+        shared->messages.emplace_back(level, std::move(message));
+        shared->hasMessages.store(true, std::memory_order_release);
+    };
+    shared->opened.set_value(OpenOrReplace(file, path, note, report));
 
     std::vector<EventRecord> batch;
     for (;;) {

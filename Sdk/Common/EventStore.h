@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace Sdk {
@@ -28,6 +29,9 @@ struct EventStoreOptions {
     // How long the writer lets records gather before it commits them (a Flush does not wait for it):
     // fewer, larger transactions, and fewer wake-ups of the writer.
     std::chrono::milliseconds batchWindow{50};
+    // How many of the newest records the file keeps; older ones are dropped as new ones are written,
+    // so the file of a long-lived install stays bounded.
+    std::int64_t keepRecords = 10000;
 };
 
 // What the local SDKs report, kept in an SQLite file in the data directory so a developer can read
@@ -71,7 +75,7 @@ private:
         std::uint64_t processed = 0;
         std::uint64_t lost = 0; // records that were handed to a failed write
         std::promise<bool> opened;
-        std::vector<std::string> messages; // for the main thread's log
+        std::vector<std::pair<Engine::LogType, std::string>> messages; // for the main thread's log
         std::atomic<bool> hasMessages{false};
         int flushing = 0; // callers waiting in Flush: the writer commits at once
         bool stop = false;

@@ -4,6 +4,7 @@
 #include "Engine/Core/Ref.h"
 #include "Engine/Core/Transform.h"
 #include "Engine/Render/VerletRope.h"
+#include "Engine/Storage/BoundedField.h"
 
 namespace Engine {
 
@@ -28,12 +29,15 @@ public:
     // Advances the chain by `deltaTime` seconds (LateUpdate does this with the frame's game time).
     void Simulate(float deltaTime);
 
+    // More points than any rope needs to look smooth; the simulation's cost grows with them.
+    static constexpr int kMaxSegments = 512;
+
     template <class V>
     void Fields(V& v) {
         v("startPoint", startPoint_);
         v("endPoint", endPoint_);
         v("length", length_);
-        v("segments", segments_);
+        BoundedField(v, "segments", segments_, 1, kMaxSegments);
         v("iterations", iterations_);
         v("gravity", gravity_);
         rope_.SetLength(length_);

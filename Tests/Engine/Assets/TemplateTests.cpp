@@ -1,6 +1,9 @@
 #include "AssetTestComponents.h"
 #include "Engine/Assets/ContentFileError.h"
+#include "Engine/Storage/JsonNesting.h"
+#include "Tests/Support/TempDirectory.h"
 
+#include <fstream>
 #include <glm/gtc/epsilon.hpp>
 #include <gtest/gtest.h>
 
@@ -151,6 +154,38 @@ TEST(Template, ContentErrorsNameTheFileAndTheJsonPath) {
         }
         // A broken file is not cached as anything: it fails again.
         EXPECT_THROW(resources->Load<Template>(resource), ContentFileError) << resource;
+    }
+}
+
+// Tens of thousands of nested children once overflowed the stack while the tree was copied and read.
+TEST(Template, ChildrenNestedTooDeepAreAContentErrorAtTheirPath) {
+    const TestSupport::TempDirectory root;
+    std::filesystem::create_directories(root.path() / "Templates");
+    const int depth = 20000;
+    std::string text;
+    for (int i = 0; i < depth; ++i) {
+        text += R"({"children": [)";
+    }
+    text += "{}";
+    for (int i = 0; i < depth; ++i) {
+        text += "]}";
+    }
+    std::ofstream(root.path() / "Templates/Deep.json") << text;
+
+    Resources resources(root.path());
+    AssetTest::RegisterTestComponents(resources);
+    try {
+        resources.Load<Template>("Templates/Deep");
+        ADD_FAILURE() << "a template nested " << depth << " deep loaded";
+    } catch (const ContentFileError& error) {
+        const std::string what = error.what();
+        EXPECT_EQ(error.file(), root.path() / "Templates/Deep.json") << what;
+        std::string path; // the 256th level: 128 objects, each an object and its "children" array
+        for (std::size_t level = 1; level < kMaxJsonNesting; level += 2) {
+            path += "/children/0";
+        }
+        EXPECT_EQ(error.path(), path) << what;
+        EXPECT_NE(what.find("nested deeper than 256 levels"), std::string::npos) << what;
     }
 }
 

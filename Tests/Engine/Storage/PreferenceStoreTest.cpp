@@ -3,6 +3,7 @@
 #include "Tests/Support/LogCapture.h"
 #include "Tests/Support/TempDirectory.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -25,6 +26,34 @@ TEST(PreferenceStore, DefaultsForAbsentKeysAndForKeysOfTheOtherKind) {
     EXPECT_EQ(store.GetString("number", "none"), "none");
     EXPECT_EQ(store.GetInt("text", -1), -1);
     EXPECT_TRUE(store.HasKey("number"));
+}
+
+// A cut-short file or a value of the wrong kind once read as a first start without a word.
+TEST(PreferenceStore, AnEmptyFileAndAValueOfTheOtherKindAreLogged) {
+    TempDirectory directory;
+    {
+        PreferenceStore store(directory.path());
+        store.SetString("levelIndex", "12");
+        ASSERT_TRUE(store.Save());
+    }
+    LogCapture log;
+    PreferenceStore store(directory.path(), log.Sink());
+    EXPECT_EQ(store.GetInt("levelIndex", 0), 0);
+    EXPECT_EQ(store.GetInt("levelIndex", 0), 0);
+    EXPECT_EQ(log.Messages(LogCapture::Level::Warning),
+              (std::vector<std::string>{
+                  "Preferences: \"levelIndex\" holds a text where an int is read; using the default"}))
+        << "once per key";
+    EXPECT_FALSE(log.Has(LogCapture::Level::Error));
+
+    TempDirectory truncated;
+    std::ofstream(truncated.path() / "preferences.db").flush();
+    LogCapture truncatedLog;
+    PreferenceStore emptied(truncated.path(), truncatedLog.Sink());
+    EXPECT_TRUE(emptied.persistent());
+    ASSERT_EQ(truncatedLog.Count(LogCapture::Level::Error), 1u);
+    EXPECT_NE(truncatedLog.Messages(LogCapture::Level::Error)[0].find("is empty (0 bytes)"),
+              std::string::npos);
 }
 
 // Keys and values reach SQLite only as bound parameters, so quotes, SQL and odd bytes are plain data.

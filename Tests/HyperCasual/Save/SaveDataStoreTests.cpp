@@ -6,7 +6,9 @@
 
 #include <fmt/format.h>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 using namespace Velkor::HyperCasual;
@@ -161,6 +163,83 @@ TEST(SaveDataStore, ReadRecordGetsItsRepairsAndMissingKeysKeepDefaults) {
               R"(SaveData: {"msaa":0,"urpDpi":0,"totalPlayTime":3.5})");
 }
 
+TEST(SaveDataStore, StoredValuesOutOfRangeAreCorrectedWithALogLine) {
+    struct Case {
+        std::string fields;
+        std::int32_t msaa;
+        float urpDpi;
+        double totalPlayTime;
+        std::size_t corrections;
+    };
+    const Case cases[] = {
+        {R"("msaa":3)", 1, 300, 3.5, 1},
+        {R"("msaa":-4)", 1, 300, 3.5, 1},
+        {R"("msaa":16)", 1, 300, 3.5, 1},
+        {R"("msaa":8)", 8, 300, 3.5, 0},
+        {R"("urpDpi":-1)", 2, defaultDpi, 3.5, 1},
+        {R"("totalPlayTime":-7)", 2, 300, 0.0, 1},
+        {R"("msaa":5,"urpDpi":0,"totalPlayTime":-1)", 1, defaultDpi, 0.0, 2},
+    };
+    for (const Case& c : cases) {
+        TempDirectory install;
+        {
+            Start writer(install.path());
+            writer.preferences.SetString(key,
+                                         R"({"msaa":2,"urpDpi":300,"totalPlayTime":3.5,)" + c.fields + "}");
+            ASSERT_TRUE(writer.preferences.Save());
+        }
+        Start start(install.path());
+        ASSERT_TRUE(start.store.Load()) << c.fields;
+        EXPECT_EQ(start.store.saveData().msaa, c.msaa) << c.fields;
+        EXPECT_EQ(start.store.saveData().urpDpi, c.urpDpi) << c.fields;
+        EXPECT_EQ(start.store.saveData().totalPlayTime, c.totalPlayTime) << c.fields;
+        const auto warnings = start.log.Messages(Engine::LogType::Warning);
+        EXPECT_EQ(warnings.size(), c.corrections) << c.fields;
+        for (const std::string& warning : warnings) {
+            EXPECT_EQ(warning.rfind("SaveData: corrected ", 0), 0u) << warning;
+        }
+    }
+
+    // JSON text holds no infinity or NaN, but a record in memory can.
+    SaveData inMemory;
+    inMemory.totalPlayTime = std::numeric_limits<double>::quiet_NaN();
+    inMemory.urpDpi = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(inMemory.Verify(defaultDpi).size(), 2u);
+    EXPECT_EQ(inMemory.totalPlayTime, 0.0);
+    EXPECT_EQ(inMemory.urpDpi, defaultDpi);
+}
+
+// Every start logs the record; a game storing megabytes in its slot once added them to every log.
+TEST(SaveDataStore, TheRecordsLogLineIsCutToABoundedLength) {
+    TempDirectory install;
+    {
+        Start first(install.path());
+        first.store.Load();
+        first.store.saveData().userData = std::string(3'000'000, 'u') + "\xE6\xBC\xA2";
+        ASSERT_TRUE(first.store.Save());
+    }
+    Start start(install.path());
+    ASSERT_TRUE(start.store.Load());
+    EXPECT_EQ(start.store.saveData().userData->size(), 3'000'003u) << "only the log line is cut";
+    const std::string line = start.log.Messages(Engine::LogType::Log).at(0);
+    EXPECT_LT(line.size(), SaveDataStore::kLogExcerptBytes + 100);
+    EXPECT_EQ(line.rfind(R"(SaveData: {"totalPlayTime":)", 0), 0u) << line.substr(0, 100);
+    EXPECT_NE(line.find("bytes in all)"), std::string::npos);
+
+    TempDirectory multibyte; // a cut never splits a character
+    {
+        Start writer(multibyte.path());
+        std::string text = R"({"msaa":1,"userData":)";
+        text += std::string(SaveDataStore::kLogExcerptBytes - text.size() - 1, 'x') + "\xE6\xBC\xA2\"}";
+        writer.preferences.SetString(key, text);
+        ASSERT_TRUE(writer.preferences.Save());
+    }
+    Start cut(multibyte.path());
+    cut.store.Load();
+    const std::string cutLine = cut.log.Messages(Engine::LogType::Log).at(0);
+    EXPECT_NE(cutLine.find("xxx... ("), std::string::npos) << "the three-byte character goes whole";
+}
+
 TEST(SaveDataStore, UnreadableStoredTextIsAFirstOpenWithTheTextInTheLog) {
     struct Case {
         std::string text;
@@ -171,8 +250,10 @@ TEST(SaveDataStore, UnreadableStoredTextIsAFirstOpenWithTheTextInTheLog) {
         {"[1, 2]", true},
         {R"({"msaa":"four"})", true},
         {"\"text\"", true},
-        {"", false},
-        {"null", false},
+        {"", true},
+        {"null", true},
+        {"{}", true},
+        {R"({"unrelated":1})", true},
     };
     for (const Case& c : cases) {
         TempDirectory install;
@@ -188,11 +269,72 @@ TEST(SaveDataStore, UnreadableStoredTextIsAFirstOpenWithTheTextInTheLog) {
         ASSERT_EQ(exceptions.size(), c.loggedAsException ? 1u : 0u) << c.text;
         if (c.loggedAsException) {
             EXPECT_NE(exceptions[0].find(c.text), std::string::npos) << "the bad text is kept in the log";
+            EXPECT_EQ(start.log.Messages(Engine::LogType::Error),
+                      (std::vector<std::string>{
+                          "SaveData: no good copy of the record is left; starting as a first open"}))
+                << c.text;
         }
         ASSERT_TRUE(start.store.Save());
         EXPECT_TRUE(nlohmann::json::parse(StoredOnDisk(install.path())).is_object())
             << "overwritten by the save";
     }
+}
+
+// One damaged value once wiped the player: new A/B groups, play time gone, first open sent again.
+TEST(SaveDataStore, DamagedRecordIsRestoredFromItsLastGoodCopy) {
+    const std::function<void(Engine::PreferenceStore&)> damages[] = {
+        [](auto& p) { p.SetString(key, R"({"totalPlayTime":1,"msaa":)"); }, // a flipped byte
+        [](auto& p) { p.SetString(key, "{}"); },
+        [](auto& p) { p.SetString(key, "null"); },
+        [](auto& p) { p.SetString(key, ""); },
+        [](auto& p) { p.SetInt(key, 7); },
+        [](auto& p) { p.SetString(key, R"({"msaa":"four"})"); },
+        [](auto& p) { p.DeleteKey(key); }, // the key's own bytes damaged
+    };
+    for (std::size_t i = 0; i < std::size(damages); ++i) {
+        TempDirectory install;
+        std::vector<std::string> groups;
+        {
+            Start first(install.path());
+            first.store.Load();
+            first.store.InitializeAbTests(Entries({{0, {"a", "b", "c"}}}));
+            groups = first.store.saveData().testGroupValues;
+            first.store.saveData().totalPlayTime = 42.0;
+            ASSERT_TRUE(first.store.Save());
+            first.store.saveData().totalPlayTime = 50.0;
+            ASSERT_TRUE(first.store.Save());
+            damages[i](first.preferences);
+            ASSERT_TRUE(first.preferences.Save());
+        }
+        Start start(install.path());
+        ASSERT_TRUE(start.store.Load()) << i;
+        EXPECT_EQ(start.store.saveData().testGroupValues, groups) << i;
+        EXPECT_TRUE(start.store.saveData().testGroupAssigned) << i;
+        EXPECT_EQ(start.store.saveData().totalPlayTime, 42.0) << "the copy before the last save " << i;
+        ASSERT_EQ(start.log.Count(Engine::LogType::Warning), 1u) << i;
+        EXPECT_NE(start.log.Messages(Engine::LogType::Warning)[0].find("restored its last good copy"),
+                  std::string::npos);
+
+        start.store.saveData().totalPlayTime = 60.0;
+        ASSERT_TRUE(start.store.Save());
+        start.preferences.SetString(key, "garbage");
+        ASSERT_TRUE(start.preferences.Save());
+        Start next(install.path());
+        ASSERT_TRUE(next.store.Load()) << "the restored record became the next copy " << i;
+        EXPECT_EQ(next.store.saveData().totalPlayTime, 42.0) << i;
+    }
+
+    TempDirectory install; // both copies bad: a first open, said so
+    {
+        Start writer(install.path());
+        writer.preferences.SetString(key, "{");
+        writer.preferences.SetString(std::string(SaveDataStore::previousSaveDataKey), "[");
+        ASSERT_TRUE(writer.preferences.Save());
+    }
+    Start start(install.path());
+    EXPECT_FALSE(start.store.Load());
+    EXPECT_EQ(start.log.Count(Engine::LogType::Exception), 2u);
+    EXPECT_EQ(start.log.Count(Engine::LogType::Error), 1u);
 }
 
 TEST(SaveDataStore, ResetStoresAFreshRecordThenBlocksEverySaveOfTheRun) {

@@ -73,16 +73,52 @@ TEST(EventStore, UnusableFileLosesRecordsWithOneLoggedErrorAndNeverThrows) {
     EXPECT_EQ(log.Count(Engine::LogType::Error), 1u) << "one message for the failure, not one per batch";
 }
 
-TEST(EventStore, DamagedFileIsReportedByTheReaderAndTheStore) {
+// A damaged file once kept analytics off for that install for good: every start failed on it again.
+TEST(EventStore, DamagedFileIsReportedByTheReaderAndSetAsideByTheStore) {
     TempDirectory data;
-    std::ofstream(data.path() / eventStoreFileName) << std::string(4096, 'x');
+    const std::string damaged(4096, 'x');
+    std::ofstream(data.path() / eventStoreFileName) << damaged;
     std::ostringstream dump;
     EXPECT_ANY_THROW(DumpEvents(data.path(), dump));
 
     LogCapture log;
-    EventStore store(data.path(), log.Sink());
-    EXPECT_FALSE(store.opened().get());
-    store.Append({FixedTime(), "analytics", "event", "a", {}});
-    EXPECT_FALSE(store.Flush());
-    EXPECT_EQ(log.Count(Engine::LogType::Error), 1u);
+    {
+        EventStore store(data.path(), log.Sink());
+        EXPECT_TRUE(store.opened().get());
+        store.Append({FixedTime(), "analytics", "event", "a", {}});
+        EXPECT_TRUE(store.Flush());
+    }
+    ASSERT_EQ(log.Count(Engine::LogType::Error), 1u);
+    EXPECT_NE(log.Messages(Engine::LogType::Error)[0].find("is damaged"), std::string::npos);
+    ASSERT_EQ(log.Count(Engine::LogType::Warning), 1u);
+    EXPECT_NE(log.Messages(Engine::LogType::Warning)[0].find("events.db.corrupt-1"), std::string::npos);
+
+    const auto aside = data.path() / (std::string(eventStoreFileName) + ".corrupt-1");
+    std::ifstream kept(aside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), damaged) << "kept for salvage";
+    ASSERT_EQ(ReadEventStore(data.path() / eventStoreFileName).size(), 1u);
+
+    EventStore next(data.path(), log.Sink()); // the next start opens the new file without a word
+    EXPECT_TRUE(next.opened().get());
+    EXPECT_EQ(log.lines().size(), 2u);
+}
+
+// The file of a long-lived install once grew by every record ever sent.
+TEST(EventStore, KeepsOnlyTheNewestRecords) {
+    TempDirectory data;
+    for (int run = 0; run < 2; ++run) {
+        EventStore store(data.path(), {}, {.keepRecords = 5});
+        for (int i = 0; i < 6; ++i) {
+            store.Append({FixedTime(), "analytics", "event", std::to_string(run * 6 + i), {}});
+            if (i % 2 == 1) {
+                ASSERT_TRUE(store.Flush());
+            }
+        }
+    }
+    const auto events = ReadEventStore(data.path() / eventStoreFileName);
+    std::vector<std::string> names;
+    for (const auto& event : events) {
+        names.push_back(event.name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"7", "8", "9", "10", "11"}));
 }

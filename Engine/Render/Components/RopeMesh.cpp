@@ -50,10 +50,14 @@ void RopeMesh::Rebuild(std::optional<glm::vec3> cameraPosition) {
         normal = glm::normalize(normal);
         reference = normal;
         const glm::vec3 binormal = glm::cross(tangent, normal);
+        float ringRadius = radius_;
+        if (cameraPosition && nearTaper_ > 0.0f) {
+            ringRadius *= std::min(1.0f, glm::distance(*cameraPosition, points[i]) / nearTaper_);
+        }
         for (int side = 0; side <= sides; ++side) {
             const float angle = glm::two_pi<float>() * static_cast<float>(side) / static_cast<float>(sides);
             const glm::vec3 out = normal * std::cos(angle) + binormal * std::sin(angle);
-            vertices.push_back(Vertex{points[i] + out * radius_,
+            vertices.push_back(Vertex{points[i] + out * ringRadius,
                                       out,
                                       {static_cast<float>(side) / static_cast<float>(sides),
                                        static_cast<float>(i) / static_cast<float>(points.size() - 1)},

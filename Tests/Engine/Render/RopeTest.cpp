@@ -117,6 +117,25 @@ TEST_F(RopeFixture, SegmentsNearTheCameraAreLeftOut) {
 
     mesh->Rebuild();
     EXPECT_LT(nearestDrawn(), 0.4f) << "without a camera nothing is left out";
+
+    // Within the taper distance the tube thins with its distance to the lens, so its width on screen
+    // stays what it is at that distance; beyond it the tube keeps its radius.
+    mesh->SetNearTaper(4.0f);
+    mesh->Rebuild(lens);
+    const auto& points = rope->points();
+    const auto& vertices = mesh->mesh().vertices();
+    const std::size_t ring = vertices.size() / points.size();
+    bool sawFar = false;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const float offset = glm::distance(vertices[i * ring].position, points[i]);
+        const float distance = glm::distance(points[i], lens);
+        EXPECT_LE(offset, mesh->radius() * std::min(1.0f, distance / 4.0f) + 1e-4f) << "ring " << i;
+        if (distance > 4.0f) {
+            EXPECT_NEAR(offset, mesh->radius(), 1e-4f) << "ring " << i;
+            sawFar = true;
+        }
+    }
+    EXPECT_TRUE(sawFar);
 }
 
 } // namespace

@@ -73,7 +73,9 @@ TEST(Resources, AsyncLoadsCompleteThroughPollingAndShareTheCache) {
         }(request, seenByRoutine, polls));
     FramesUntil(scene, [&] { return seenByRoutine != nullptr; });
     ASSERT_NE(seenByRoutine, nullptr);
-    EXPECT_GE(polls, 1);
+    // How many frames the routine waited depends on how fast the worker thread was: one that is done
+    // before the routine's first poll leaves nothing to wait for, so the count itself is not checked.
+    (void)polls;
     EXPECT_EQ(sameRequest.asset(), seenByRoutine);
     EXPECT_EQ(resources.Load<Template>("Templates/Hero"), seenByRoutine);
     EXPECT_EQ(resources.pendingCount(), 0u);

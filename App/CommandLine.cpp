@@ -1,10 +1,12 @@
 #include "App/CommandLine.h"
 
 #include "App/Identity.h"
+#include "Engine/Runtime/OptionNumbers.h"
 #include "Game/AbTests.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 std::string Joined(const std::vector<std::string>& names) {
@@ -41,29 +43,12 @@ std::string CheckAbGroup(const std::string& text) {
     return {};
 }
 
-// A number option's lower bound, said in words.
-CLI::Validator AtLeast(const std::string& option, double minimum, const std::string& shown) {
-    return CLI::Validator(
-        [option, minimum, shown](const std::string& text) {
-            double value = 0.0;
-            if (!CLI::detail::lexical_cast(text, value)) {
-                return option + " expects a number, not \"" + text + "\"";
-            }
-            return value >= minimum ? std::string() : option + " must be at least " + shown + ", not " + text;
-        },
-        "");
-}
+// The bot's levels of one run: far past any level table, short of a run that never ends.
+constexpr std::int64_t kMaxLevels = 1'000'000;
 
-CLI::Validator Positive(const std::string& option) {
-    return CLI::Validator(
-        [option](const std::string& text) {
-            double value = 0.0;
-            if (!CLI::detail::lexical_cast(text, value)) {
-                return option + " expects a number, not \"" + text + "\"";
-            }
-            return value > 0.0 ? std::string() : option + " must be more than 0, not " + text;
-        },
-        "");
+// A whole-number option within its bounds, refused in words otherwise.
+CLI::Validator WholeBetween(const std::string& option, std::int64_t minimum, std::int64_t maximum) {
+    return {Engine::WholeOptionCheck(option, minimum, maximum), ""};
 }
 
 // CLI11 puts the option's name before a validator's text, which already starts with it.
@@ -84,6 +69,7 @@ CommandLine Rejected(CommandLine result, const std::string& problem) {
 } // namespace
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
+    using Limits = Engine::RuntimeOptionLimits;
     CommandLine result;
     Engine::RuntimeOptions& options = result.runtime;
     options.app = TarnwickIdentity();
@@ -97,9 +83,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     app.add_flag("--headless", options.headless,
                  "run with no window and no audio device, as fast as possible");
     app.add_option("--dt", options.deltaTime, "fixed frame time of a headless run, seconds (default 1/60)")
-        ->check(Positive("--dt"));
+        ->check(CLI::Validator(Engine::DeltaTimeCheck(), ""));
     app.add_option("--frames,--quit-after-frames", options.frames, "stop after N frames")
-        ->check(AtLeast("--frames", 0, "0"));
+        ->check(WholeBetween("--frames", 0, Limits::maxFrames));
     app.add_option("--data-dir", dataDirectory,
                    "where preferences and logs go (default: the XDG data directory)");
     app.add_option("--content-dir", contentDirectory, "the content root (default: the installed Content/)");
@@ -110,10 +96,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--screenshot", screenshot, "write a PNG of a rendered frame");
     app.add_option("--screenshot-frame", options.screenshotFrame,
                    "the frame --screenshot captures (1 = first)")
-        ->check(AtLeast("--screenshot-frame", 1, "1"));
-    app.add_option("--seed", options.seed, "seed of the game's random numbers");
+        ->check(WholeBetween("--screenshot-frame", 1, Limits::maxFrames));
+    app.add_option("--seed", options.seed, "seed of the game's random numbers")
+        ->check(WholeBetween("--seed", 0, Limits::maxSeed));
     app.add_option("--fps-cap", options.fpsCap, "hold a window's frame rate at or below N frames a second")
-        ->check(AtLeast("--fps-cap", 1, "1"));
+        ->check(WholeBetween("--fps-cap", 1, Limits::maxFpsCap));
     app.add_flag("--quiet", quiet, "log to the data directory only, not to standard error");
 
     GameOptions& game = result.game;
@@ -124,7 +111,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     auto* levels =
         app.add_option("--levels", game.levels,
                        "with --autoplay: levels the bot plays (default: one pass over the level table)")
-            ->check(AtLeast("--levels", 1, "1"));
+            ->check(WholeBetween("--levels", 1, kMaxLevels));
     auto* botTrace = app.add_flag("--bot-trace", game.traceBot,
                                   "with --autoplay: log what the bot sees and does (for tuning it)");
     auto* reportOption =

@@ -3,6 +3,7 @@
 #include "App/Identity.h"
 #include "Engine/Platform/AppDirectories.h"
 #include "Engine/Runtime/Runtime.h"
+#include "Engine/Storage/BoundedFile.h"
 #include "Game/AdKeysTarnwick.h"
 #include "HyperCasual/Debug/Window/DebugMenuWindow.h"
 #include "Sdk/Ads/LocalAdMediation.h"
@@ -14,6 +15,7 @@
 #include <array>
 #include <cctype>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 
 void AddSdkOptions(CLI::App& app, SdkOptions& options) {
@@ -45,7 +47,17 @@ void AddSdkOptions(CLI::App& app, SdkOptions& options) {
     app.add_option_function<std::string>(
            "--attribution", [&options](const std::string& file) { options.attributionFile = file; },
            "the install's attribution data, a JSON file (default: organic)")
-        ->check(CLI::ExistingFile);
+        ->check(CLI::Validator(
+            [](const std::string& file) {
+                // Read now, bounded, so that a missing, huge or endless file stops the run before it starts.
+                try {
+                    Engine::ReadBoundedFile(file);
+                    return std::string();
+                } catch (const std::runtime_error& error) {
+                    return std::string(error.what());
+                }
+            },
+            "FILE"));
     app.add_option_function<std::string>(
         "--ads",
         [&options](const std::string& file) {

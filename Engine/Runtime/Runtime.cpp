@@ -22,6 +22,7 @@
 #include "Engine/UI/UiAssets.h"
 #include "Engine/UI/UiSystem.h"
 
+#include <cmath>
 #include <spdlog/spdlog.h>
 #include <stdexcept>
 
@@ -68,7 +69,7 @@ HostConfig HostConfigFrom(const RuntimeOptions& options) {
 } // namespace
 
 Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
-    if (options_.deltaTime <= 0.0) {
+    if (!std::isfinite(options_.deltaTime) || options_.deltaTime <= 0.0) {
         throw std::invalid_argument("the frame time must be positive");
     }
     if (options_.app.contentRoots.empty()) {

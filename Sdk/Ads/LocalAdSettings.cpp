@@ -1,10 +1,9 @@
 #include "Sdk/Ads/LocalAdSettings.h"
 
 #include "Engine/Assets/FieldDefaults.h"
+#include "Engine/Storage/BoundedFile.h"
 #include "Engine/Storage/Json.h"
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace Sdk {
@@ -27,14 +26,14 @@ LocalAdSettings ParseLocalAdSettings(const std::string& text) {
 }
 
 LocalAdSettings LoadLocalAdSettings(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        throw std::runtime_error("ad settings: cannot read " + file.string());
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string text;
     try {
-        return ParseLocalAdSettings(text.str());
+        text = Engine::ReadBoundedFile(file);
+    } catch (const std::runtime_error& error) {
+        throw std::runtime_error(std::string("ad settings: ") + error.what());
+    }
+    try {
+        return ParseLocalAdSettings(text);
     } catch (const std::runtime_error& error) {
         throw std::runtime_error(file.string() + ": " + error.what());
     }

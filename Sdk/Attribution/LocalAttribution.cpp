@@ -1,12 +1,12 @@
 #include "Sdk/Attribution/LocalAttribution.h"
 
+#include "Engine/Storage/BoundedFile.h"
 #include "Engine/Storage/Json.h"
 #include "Sdk/Common/EventStore.h"
 #include "Sdk/Common/MainThreadQueue.h"
 
 #include <fmt/format.h>
-#include <fstream>
-#include <sstream>
+#include <stdexcept>
 
 namespace Sdk {
 
@@ -110,15 +110,15 @@ AttributionData LocalAttribution::LoadAttribution() const {
         return AttributionData::Organic();
     }
     const std::filesystem::path& path = *options_.attributionFile;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        log_.Error(fmt::format("Attribution file {} cannot be read; the install is organic", path.string()));
+    std::string text;
+    try {
+        text = Engine::ReadBoundedFile(path);
+    } catch (const std::runtime_error& error) {
+        log_.Error(fmt::format("Attribution file: {}; the install is organic", error.what()));
         return AttributionData::Organic();
     }
-    std::ostringstream text;
-    text << file.rdbuf();
     AttributionData data;
-    if (const Engine::ReadResult result = Engine::FromJson(text.str(), data); !result) {
+    if (const Engine::ReadResult result = Engine::FromJson(text, data); !result) {
         log_.Error(
             fmt::format("Attribution file {}: {}; the install is organic", path.string(), result.error));
         return AttributionData::Organic();

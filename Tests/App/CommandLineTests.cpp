@@ -38,7 +38,19 @@ TEST(CommandLine, RefusesWhatTheGameCannotDoInWords) {
         {{"--bot-trace"}, "--bot-trace needs --autoplay"},
         {{"--autoplay", "--levels", "0"}, "--levels must be at least 1, not 0"},
         {{"--frames", "-1"}, "--frames must be at least 0"},
-        {{"--dt", "0"}, "--dt must be more than 0"},
+        {{"--dt", "0"}, "--dt must be between 0.0001 and 1 seconds, not 0"},
+        {{"--dt", "1e-300"}, "--dt must be between 0.0001 and 1 seconds"},
+        {{"--dt", "1.5"}, "--dt must be between 0.0001 and 1 seconds"},
+        {{"--dt", "inf"}, "--dt must be between 0.0001 and 1 seconds"},
+        {{"--dt", "nan"}, "--dt expects a finite number"},
+        {{"--frames", "9223372036854775808"}, "--frames must be at most 1000000000"},
+        {{"--frames", "1e300"}, "--frames must be at most 1000000000"},
+        {{"--frames", "2.5"}, "--frames expects a whole number"},
+        {{"--autoplay", "--levels", "99999999999999999999"}, "--levels must be at most 1000000"},
+        {{"--seed", "4294967296"}, "--seed must be at most 4294967295"},
+        {{"--seed", "-1"}, "--seed must be at least 0"},
+        {{"--fps-cap", "100000"}, "--fps-cap must be at most 1000"},
+        {{"--screenshot-frame", "-9223372036854775809"}, "--screenshot-frame must be at least 1"},
         {{"--screenshot-frame", "0"}, "--screenshot-frame must be at least 1"},
         {{"--fps-cap", "abc"}, "--fps-cap expects a number"},
         {{"--ab", "Speed=Fast"}, "no test \"Speed\""},
@@ -55,7 +67,22 @@ TEST(CommandLine, RefusesWhatTheGameCannotDoInWords) {
         // The option's name once at the start, not CLI11's "--x: --x ...".
         EXPECT_EQ(line.message->find(": --"), std::string::npos) << *line.message;
         EXPECT_NE(line.exitCode, 0) << c.says;
+        // Bounds in short form: no limit printed as hundreds of digits.
+        EXPECT_LT(line.message->size(), 200u) << *line.message;
     }
+}
+
+TEST(CommandLine, NumberBoundsThemselvesAreAccepted) {
+    const CommandLine low = Parse({"--dt", "0.0001", "--frames", "0", "--seed", "0", "--fps-cap", "1"});
+    ASSERT_FALSE(low.message) << *low.message;
+    EXPECT_EQ(low.runtime.deltaTime, 0.0001);
+    EXPECT_EQ(low.runtime.seed, 0u);
+    const CommandLine high = Parse({"--dt", "1", "--frames", "1000000000", "--seed", "4294967295",
+                                    "--fps-cap", "1000", "--screenshot-frame", "1000000000"});
+    ASSERT_FALSE(high.message) << *high.message;
+    EXPECT_EQ(high.runtime.frames, 1'000'000'000);
+    EXPECT_EQ(high.runtime.seed, 4294967295u);
+    EXPECT_EQ(high.runtime.fpsCap, 1000);
 }
 
 TEST(CommandLine, AnUnknownTestIsNamedWithTheKnownOnes) {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -102,4 +103,36 @@ TEST(SdkOptions, BadAdsCountryAndReviewArgumentsAreRejected) {
     }
     std::filesystem::remove(unknownKey);
     std::filesystem::remove(wrongType);
+}
+
+// Settings files are read with a bound: a larger or endless file stops the command line, naming it.
+TEST(SdkOptions, SettingsFilesAreReadWithASizeBound) {
+    const std::size_t limit = std::size_t{1} << 20;
+    const auto atLimit = WriteFile("tarnwick-settings-at-limit.json", "{}" + std::string(limit - 2, ' '));
+    const auto overLimit = WriteFile("tarnwick-settings-over-limit.json", "{}" + std::string(limit - 1, ' '));
+    for (const char* option : {"--attribution", "--ads"}) {
+        const CommandLine accepted = Parse({option, atLimit.c_str()});
+        EXPECT_FALSE(accepted.message) << option << ": " << *accepted.message;
+    }
+    const auto directory = std::filesystem::temp_directory_path();
+    const struct {
+        std::vector<const char*> arguments;
+        std::string mentioned;
+    } cases[] = {
+        {{"--attribution", "/dev/zero"}, "/dev/zero is larger than 1048576 bytes"},
+        {{"--ads", "/dev/zero"}, "/dev/zero is larger than 1048576 bytes"},
+        {{"--attribution", overLimit.c_str()}, overLimit.string() + " is larger than 1048576 bytes"},
+        {{"--ads", overLimit.c_str()}, overLimit.string() + " is larger than 1048576 bytes"},
+        {{"--attribution", directory.c_str()}, directory.string() + " is a directory"},
+        {{"--attribution", "/no/such/file.json"}, "cannot read /no/such/file.json"},
+    };
+    for (const auto& badCase : cases) {
+        const CommandLine line = Parse(badCase.arguments);
+        ASSERT_TRUE(line.message) << badCase.mentioned;
+        EXPECT_NE(line.exitCode, 0) << badCase.mentioned;
+        EXPECT_NE(line.message->find(badCase.mentioned), std::string::npos) << *line.message;
+        EXPECT_NE(line.message->find(badCase.arguments[0]), std::string::npos) << *line.message;
+    }
+    std::filesystem::remove(atLimit);
+    std::filesystem::remove(overLimit);
 }

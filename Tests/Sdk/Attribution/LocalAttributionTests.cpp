@@ -96,7 +96,8 @@ TEST(LocalAttribution, AttributionFromAFileAndOrganicWhenItCannotBeRead) {
     EXPECT_EQ(fromFile.received[0].costAmount, 0.25);
     EXPECT_EQ(fromFile.received[0].trackerName, std::nullopt);
 
-    for (const auto& path : {bad, files.path() / "missing.json"}) {
+    // An endless file is refused after its size bound rather than read until memory runs out.
+    for (const auto& path : {bad, files.path() / "missing.json", std::filesystem::path("/dev/zero")}) {
         AttributionFixture fallback(path);
         fallback.Start();
         fallback.queue.Pump();

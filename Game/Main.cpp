@@ -173,6 +173,7 @@ void Main::OnPointerUp(const Engine::PointerEventData& eventData) {
 }
 
 Engine::Routine Main::CoLevel() {
+    awaitingNextLevel_ = false;
     LoadLevel();
     const Engine::AsyncOperation unload = Engine::Resources::Of(scene()).UnloadUnusedAssets();
     while (!unload.isDone()) {
@@ -201,9 +202,11 @@ Engine::Routine Main::CoLevel() {
             static_cast<std::size_t>(levelIndex_) + 1 == levelNames_->size() && levelIndex_ >= 0;
         Required(cpiTestKit, "cpiTestKit").OnLevelEnd(justLooped);
         Required(systemService, "systemService").OnLevelEnd(true);
-        co_await Engine::WaitForSeconds(levelCompleteWait);
+        // Stored at the clear, not after the panel: an exit during the wait keeps the clear.
         levelIndex_ += 1;
         StoreLevelIndex();
+        awaitingNextLevel_ = true;
+        co_await Engine::WaitForSeconds(levelCompleteWait);
         co_await Required(systemService, "systemService")
             .CoTryShowInterstitial(interstitialInterval, std::nullopt);
     }
@@ -314,6 +317,10 @@ void Main::LoadLevel() {
 }
 
 void Main::Restart() {
+    if (awaitingNextLevel_) {
+        // The cleared level is over and its successor already stored: the panel's wait leads to it.
+        return;
+    }
     try {
         LoadLevel();
     } catch (const std::exception& error) {

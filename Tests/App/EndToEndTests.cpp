@@ -1,5 +1,6 @@
 // The executable end to end: two autoplay runs on one data directory, then what `--dump-events`
 // prints and what the preference store holds.
+#include "Engine/Storage/PreferenceStore.h"
 #include "Tests/Support/ExecutableRuns.h"
 
 #include <algorithm>
@@ -155,4 +156,23 @@ TEST(EndToEnd, AnInterstitialAfterThirtySecondsOfPlayIsClosedByTheBotAndPaysItsR
     const std::vector<Json> attributionRevenue = paid("attribution", "ad_revenue");
     ASSERT_EQ(attributionRevenue.size(), shown.size());
     EXPECT_EQ(attributionRevenue[0]["parameters"]["ad_unit"], ad["parameters"]["ad_unit"]);
+}
+
+TEST(EndToEnd, TheBotsLevelsAreTheStoredIndexSteps) {
+    TempDirectory root("tarnwick-e2e");
+    const std::filesystem::path data = root.path() / "D";
+    std::filesystem::create_directories(data);
+    {
+        Engine::PreferenceStore store(data);
+        store.SetInt("levelIndex", 5);
+        ASSERT_TRUE(store.Save());
+    }
+    const std::filesystem::path report = root.path() / "report.json";
+    // This seed once had a swing press land on the restart button just before a clear.
+    ASSERT_EQ(RunTarnwick("--headless --autoplay --levels 2 --seed 1 --quiet --report " + report.string() +
+                          " --data-dir " + data.string())
+                  .exitCode,
+              0);
+    EXPECT_EQ(Json::parse(std::ifstream(report))["levels"].size(), 2u);
+    EXPECT_EQ(Engine::PreferenceStore(data).GetInt("levelIndex", 0), 7);
 }

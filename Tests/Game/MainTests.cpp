@@ -1,5 +1,6 @@
 #include "Engine/Input/Keyboard.h"
 #include "Engine/Render/Components/ParticleSystem.h"
+#include "Engine/Storage/PreferenceStore.h"
 #include "Engine/UI/RectTransform.h"
 #include "Engine/UI/Text.h"
 #include "Game/LevelProgressView.h"
@@ -58,13 +59,21 @@ TEST(MainLevelFlow, AClearShowsThePanelStoresTheNextIndexAndLoadsTheNextLevel) {
     EXPECT_TRUE(game.panel->main->enabled());
     EXPECT_EQ(game.kit->levelEnds, std::vector<bool>{false});
     EXPECT_EQ(game.service->levelEnds, std::vector<bool>{true});
-    EXPECT_EQ(game.storedIndex(), 7);
+    EXPECT_EQ(game.storedIndex(), 8) << "stored at the clear: an exit during the panel keeps it";
+    EXPECT_EQ(
+        Engine::PreferenceStore(game.runtime.runtime().directories().dataPath).GetInt(Main::levelIndexKey, 0),
+        8)
+        << "on disk";
 
-    // The level stays live through the three seconds: physics goes on.
+    // The level stays live through the three seconds: physics goes on. A restart there would replay
+    // the cleared level under the panel: it is ignored.
     const auto clearedAt = game.scene().time().time();
     const auto stepsAtClear = game.physicsSteps();
+    game.restart->onClick().Invoke();
+    EXPECT_EQ(game.main->levelLoadCount(), 1);
+    EXPECT_TRUE(game.panel->main->enabled());
     int frames = 0;
-    while (game.storedIndex() == 7 && frames < 1000) {
+    while (game.service->interstitials.empty() && frames < 1000) {
         game.runtime.Step();
         ++frames;
     }

@@ -4,10 +4,13 @@
 #include "Tests/Support/ExecutableRuns.h"
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -175,4 +178,41 @@ TEST(EndToEnd, TheBotsLevelsAreTheStoredIndexSteps) {
               0);
     EXPECT_EQ(Json::parse(std::ifstream(report))["levels"].size(), 2u);
     EXPECT_EQ(Engine::PreferenceStore(data).GetInt("levelIndex", 0), 7);
+}
+
+namespace {
+const std::string saveDataKey = "Velkor.HyperCasual.SystemService.SaveData";
+
+double StoredPlayTime(const std::filesystem::path& data) {
+    const std::string record = StoredPreference(data / "preferences.db", saveDataKey);
+    return record.empty() ? 0.0 : Json::parse(record)["totalPlayTime"].get<double>();
+}
+} // namespace
+
+TEST(EndToEnd, APlayTimeWithinALevelIsKeptByACleanExit) {
+    TempDirectory root("tarnwick-e2e");
+    const std::filesystem::path data = root.path() / "D";
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_EQ(RunTarnwick("--headless --frames 600 --quiet --data-dir " + data.string()).exitCode, 0);
+    }
+    EXPECT_NEAR(StoredPlayTime(data), 2 * 600 / 60.0, 0.1) << "two runs of 600 frames at 1/60 s";
+}
+
+TEST(EndToEnd, AQuitSignalEndsTheRunTheCleanWay) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        TempDirectory root("tarnwick-e2e");
+        const std::filesystem::path data = root.path() / "D";
+        const pid_t child = TestSupport::SpawnExecutable(
+            TARNWICK_EXECUTABLE, {"--headless", "--quiet", "--data-dir", data.string()});
+        ASSERT_GT(child, 0);
+        // Mid-run: once the first record is stored, and a while of play after it.
+        for (int wait = 0; wait < 200 && StoredPreference(data / "preferences.db", saveDataKey).empty();
+             ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        ::kill(child, signal);
+        EXPECT_EQ(TestSupport::WaitForExit(child), 0) << "signal " << signal;
+        EXPECT_GT(StoredPlayTime(data), 0.0) << "signal " << signal;
+    }
 }

@@ -10,6 +10,7 @@
 #include "Engine/UI/Button.h"
 #include "Game/FollowCamera.h"
 #include "Game/Level.h"
+#include "Game/LevelIndex.h"
 #include "Game/LevelTable.h"
 #include "Game/Player.h"
 #include "HyperCasual/AbTests/AbTestOverrides.h"
@@ -40,12 +41,6 @@ Engine::PreferenceStore& PreferencesOf(const Engine::Scene& scene) {
         throw std::logic_error("Main needs the scene's PreferenceStore service");
     }
     return *preferences;
-}
-
-// A table position for any index: a previous-level move can take the index below 0.
-std::size_t TablePosition(std::int32_t index, std::size_t count) {
-    const auto n = static_cast<std::int64_t>(count);
-    return static_cast<std::size_t>(((index % n) + n) % n);
 }
 
 template <class T>
@@ -185,7 +180,7 @@ Engine::Routine Main::CoLevel() {
         co_await Engine::NextFrame();
     }
     if (levelMoveRequest_) {
-        levelIndex_ += *levelMoveRequest_;
+        levelIndex_ = SteppedLevelIndex(levelIndex_, *levelMoveRequest_, levelNames_->size());
         levelMoveRequest_.reset();
         StoreLevelIndex();
     } else if (level_->Cleared()) {
@@ -203,7 +198,7 @@ Engine::Routine Main::CoLevel() {
         Required(cpiTestKit, "cpiTestKit").OnLevelEnd(justLooped);
         Required(systemService, "systemService").OnLevelEnd(true);
         // Stored at the clear, not after the panel: an exit during the wait keeps the clear.
-        levelIndex_ += 1;
+        levelIndex_ = SteppedLevelIndex(levelIndex_, 1, levelNames_->size());
         StoreLevelIndex();
         awaitingNextLevel_ = true;
         co_await Engine::WaitForSeconds(levelCompleteWait);
@@ -238,11 +233,11 @@ HeroSettings Main::heroSettings() const {
     return settings;
 }
 
-std::int32_t Main::LevelNumber() const {
+std::int64_t Main::LevelNumber() const {
     if (levelIndex_ < 0) {
-        return static_cast<std::int32_t>(TablePosition(levelIndex_, levelNames_->size())) + 1;
+        return static_cast<std::int64_t>(TablePosition(levelIndex_, levelNames_->size())) + 1;
     }
-    return levelIndex_ + 1;
+    return static_cast<std::int64_t>(levelIndex_) + 1;
 }
 
 void Main::OnCleared() {

@@ -38,7 +38,7 @@ class Level;
 class Main : public Engine::Behaviour, public Engine::IPointerDownHandler, public Engine::IPointerUpHandler {
 public:
     // The preference under which the raw level index is kept. It grows by one per cleared level
-    // without bound; a load reduces it to a table position.
+    // (see LevelIndex.h for its end); a load reduces it to a table position.
     static constexpr std::string_view levelIndexKey = "levelIndex";
 
     // Editor-set.
@@ -86,7 +86,7 @@ public:
     Level* level() const { return level_.get(); }
     std::int32_t levelIndex() const { return levelIndex_; }
     // The level as the player counts it, from 1: the index plus one (a table position below 0).
-    std::int32_t LevelNumber() const;
+    std::int64_t LevelNumber() const;
     const std::vector<std::string>& levelNames() const { return *levelNames_; }
     std::optional<std::int32_t> levelMoveRequest() const { return levelMoveRequest_; }
     bool coLevelRunning() const { return coLevelRunning_; }

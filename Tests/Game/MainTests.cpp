@@ -3,11 +3,13 @@
 #include "Engine/Storage/PreferenceStore.h"
 #include "Engine/UI/RectTransform.h"
 #include "Engine/UI/Text.h"
+#include "Game/LevelIndex.h"
 #include "Game/LevelProgressView.h"
 #include "HyperCasual/AbTests/AbTestOverrides.h"
 #include "Tests/Game/GameFlowScene.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace Tarnwick;
 using GameFlowTest::GameFlowScene;
@@ -138,6 +140,37 @@ TEST(MainLevelFlow, APreviousLevelMoveBelowZeroWrapsToTheTableEnd) {
     game.runtime.Step(2);
     EXPECT_EQ(game.storedIndex(), -1);
     EXPECT_EQ(game.levelName(), "LevelC");
+}
+
+TEST(MainLevelFlow, AStepPastTheIndexRangeLandsOnTheTablePositionItReaches) {
+    constexpr auto max = std::numeric_limits<std::int32_t>::max();
+    constexpr auto min = std::numeric_limits<std::int32_t>::min();
+    struct Case {
+        std::int32_t index;
+        std::int32_t step;
+        std::int32_t expected;
+    };
+    // Three entries: INT32_MAX sits at position 1, INT32_MIN at position 1.
+    for (const Case& c :
+         {Case{max, +1, 2}, Case{min, -1, 0}, Case{max - 1, +1, max}, Case{-1, -1, -2}, Case{5, +1, 6}}) {
+        EXPECT_EQ(SteppedLevelIndex(c.index, c.step, 3), c.expected) << c.index << " + " << c.step;
+    }
+
+    GameFlowScene cleared({.storedLevelIndex = max, .groups = {"LevelTable_Default"}});
+    cleared.runtime.Step(2);
+    ASSERT_EQ(cleared.levelName(), "LevelB");
+    EXPECT_EQ(cleared.main->LevelNumber(), std::int64_t{max} + 1);
+    cleared.level()->ForceClear();
+    cleared.runtime.Step();
+    EXPECT_EQ(cleared.storedIndex(), 2);
+    cleared.runtime.StepSeconds(3.1);
+    EXPECT_EQ(cleared.levelName(), "LevelC") << "the next table entry, as from any index";
+
+    GameFlowScene moved({.storedLevelIndex = max, .groups = {"LevelTable_Default"}});
+    moved.runtime.Step(2);
+    moved.service->OnNextLevelButton();
+    moved.runtime.Step();
+    EXPECT_EQ(moved.storedIndex(), 2);
 }
 
 TEST(MainLevelFlow, ALostLevelIsPlayedAgainWithoutStoringAnything) {

@@ -1,6 +1,7 @@
 #include "App/CommandLine.h"
 #include "App/Game.h"
 #include "App/SdkSet.h"
+#include "Engine/Runtime/QuitSignals.h"
 #include "Engine/Runtime/Runtime.h"
 
 #include <exception>
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     if (commandLine.dumpEvents) {
         return DumpEventsCommand(commandLine.runtime.dataDirectory, std::cout, std::cerr);
     }
+    Engine::InstallQuitSignalHandlers();
     try {
         Engine::Runtime runtime(std::move(commandLine.runtime));
         const SdkSet sdks(runtime, commandLine.sdk);

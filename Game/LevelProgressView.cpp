@@ -5,11 +5,11 @@
 
 namespace Tarnwick {
 
-std::string LevelProgressView::LabelFor(std::int32_t levelNumber) {
+std::string LevelProgressView::LabelFor(std::int64_t levelNumber) {
     return fmt::format("Level {}", levelNumber);
 }
 
-void LevelProgressView::SetLevelNumber(std::int32_t levelNumber) {
+void LevelProgressView::SetLevelNumber(std::int64_t levelNumber) {
     if (Label) {
         Label->SetText(LabelFor(levelNumber));
     }

@@ -20,9 +20,9 @@ public:
     Engine::Ref<Engine::RectTransform> Fill;
 
     // The label's text for a level number counted from 1.
-    static std::string LabelFor(std::int32_t levelNumber);
+    static std::string LabelFor(std::int64_t levelNumber);
 
-    void SetLevelNumber(std::int32_t levelNumber);
+    void SetLevelNumber(std::int64_t levelNumber);
     // Clamped to [0, 1].
     void SetProgress(float progress);
     float progress() const { return progress_; }

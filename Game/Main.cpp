@@ -10,6 +10,7 @@
 #include "Engine/UI/Button.h"
 #include "Game/FollowCamera.h"
 #include "Game/Level.h"
+#include "Game/LevelIndex.h"
 #include "Game/LevelTable.h"
 #include "Game/Player.h"
 #include "HyperCasual/AbTests/AbTestOverrides.h"
@@ -40,12 +41,6 @@ Engine::PreferenceStore& PreferencesOf(const Engine::Scene& scene) {
         throw std::logic_error("Main needs the scene's PreferenceStore service");
     }
     return *preferences;
-}
-
-// A table position for any index: a previous-level move can take the index below 0.
-std::size_t TablePosition(std::int32_t index, std::size_t count) {
-    const auto n = static_cast<std::int64_t>(count);
-    return static_cast<std::size_t>(((index % n) + n) % n);
 }
 
 template <class T>
@@ -173,6 +168,7 @@ void Main::OnPointerUp(const Engine::PointerEventData& eventData) {
 }
 
 Engine::Routine Main::CoLevel() {
+    awaitingNextLevel_ = false;
     LoadLevel();
     const Engine::AsyncOperation unload = Engine::Resources::Of(scene()).UnloadUnusedAssets();
     while (!unload.isDone()) {
@@ -184,7 +180,7 @@ Engine::Routine Main::CoLevel() {
         co_await Engine::NextFrame();
     }
     if (levelMoveRequest_) {
-        levelIndex_ += *levelMoveRequest_;
+        levelIndex_ = SteppedLevelIndex(levelIndex_, *levelMoveRequest_, levelNames_->size());
         levelMoveRequest_.reset();
         StoreLevelIndex();
     } else if (level_->Cleared()) {
@@ -201,9 +197,11 @@ Engine::Routine Main::CoLevel() {
             static_cast<std::size_t>(levelIndex_) + 1 == levelNames_->size() && levelIndex_ >= 0;
         Required(cpiTestKit, "cpiTestKit").OnLevelEnd(justLooped);
         Required(systemService, "systemService").OnLevelEnd(true);
-        co_await Engine::WaitForSeconds(levelCompleteWait);
-        levelIndex_ += 1;
+        // Stored at the clear, not after the panel: an exit during the wait keeps the clear.
+        levelIndex_ = SteppedLevelIndex(levelIndex_, 1, levelNames_->size());
         StoreLevelIndex();
+        awaitingNextLevel_ = true;
+        co_await Engine::WaitForSeconds(levelCompleteWait);
         co_await Required(systemService, "systemService")
             .CoTryShowInterstitial(interstitialInterval, std::nullopt);
     }
@@ -235,11 +233,11 @@ HeroSettings Main::heroSettings() const {
     return settings;
 }
 
-std::int32_t Main::LevelNumber() const {
+std::int64_t Main::LevelNumber() const {
     if (levelIndex_ < 0) {
-        return static_cast<std::int32_t>(TablePosition(levelIndex_, levelNames_->size())) + 1;
+        return static_cast<std::int64_t>(TablePosition(levelIndex_, levelNames_->size())) + 1;
     }
-    return levelIndex_ + 1;
+    return static_cast<std::int64_t>(levelIndex_) + 1;
 }
 
 void Main::OnCleared() {
@@ -314,6 +312,10 @@ void Main::LoadLevel() {
 }
 
 void Main::Restart() {
+    if (awaitingNextLevel_) {
+        // The cleared level is over and its successor already stored: the panel's wait leads to it.
+        return;
+    }
     try {
         LoadLevel();
     } catch (const std::exception& error) {

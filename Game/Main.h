@@ -11,8 +11,8 @@
 #include "Game/AbTests.h"
 #include "Game/FollowCamera.h"
 #include "Game/HeroSettings.h"
-#include "Game/LevelProgressView.h"
 #include "Game/InstructionHint.h"
+#include "Game/LevelProgressView.h"
 #include "Game/ThemeMusic.h"
 #include "HyperCasual/CpiTest/CpiTestKit.h"
 #include "HyperCasual/Service/SystemService.h"
@@ -38,7 +38,7 @@ class Level;
 class Main : public Engine::Behaviour, public Engine::IPointerDownHandler, public Engine::IPointerUpHandler {
 public:
     // The preference under which the raw level index is kept. It grows by one per cleared level
-    // without bound; a load reduces it to a table position.
+    // (see LevelIndex.h for its end); a load reduces it to a table position.
     static constexpr std::string_view levelIndexKey = "levelIndex";
 
     // Editor-set.
@@ -70,7 +70,7 @@ public:
     void OnPointerUp(const Engine::PointerEventData& eventData) override;
 
     // One run: load the level, wait for its end or a level move, and after a clear show the panel,
-    // advance and store the index and offer an interstitial.
+    // advance and store the index at once, wait the panel's seconds and offer an interstitial.
     Engine::Routine CoLevel();
     // Replaces the current level by a fresh instance of the level at the index and announces its
     // start. Throws when the level's asset is missing or broken.
@@ -86,7 +86,7 @@ public:
     Level* level() const { return level_.get(); }
     std::int32_t levelIndex() const { return levelIndex_; }
     // The level as the player counts it, from 1: the index plus one (a table position below 0).
-    std::int32_t LevelNumber() const;
+    std::int64_t LevelNumber() const;
     const std::vector<std::string>& levelNames() const { return *levelNames_; }
     std::optional<std::int32_t> levelMoveRequest() const { return levelMoveRequest_; }
     bool coLevelRunning() const { return coLevelRunning_; }
@@ -121,7 +121,8 @@ private:
     // The moment the routine sees the clear, before the panel: the confetti and the panel's line.
     // Whatever else greets a clear (haptics) belongs here too.
     void OnCleared();
-    // The restart button and key: a failed load is logged, not thrown into the input layer.
+    // The restart button and key: a failed load is logged, not thrown into the input layer. Ignored
+    // from a clear until the next level loads.
     void Restart();
 
     std::shared_ptr<const std::vector<std::string>> levelNames_ =
@@ -130,6 +131,8 @@ private:
     std::int32_t levelIndex_ = 0;
     std::optional<std::int32_t> levelMoveRequest_;
     bool coLevelRunning_ = false;
+    // From a clear (its successor's index stored) until the next run loads that level.
+    bool awaitingNextLevel_ = false;
     std::string levelName_;
     std::int64_t levelLoadCount_ = 0;
     ThemeMusic music_;

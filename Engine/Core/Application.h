@@ -46,6 +46,15 @@ public:
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
+    // The clean end of a run: the frame loop has stopped and everything still exists. Listeners run
+    // newest first, so a layer hands what it holds to the ones below it before they write it out.
+    void AddQuitListener(std::function<void()> listener) { quitListeners_.push_back(std::move(listener)); }
+    void RaiseQuitting() {
+        for (auto listener = quitListeners_.rbegin(); listener != quitListeners_.rend(); ++listener) {
+            (*listener)();
+        }
+    }
+
     // The low-memory notice: the host raises it, anyone may listen.
     void AddLowMemoryListener(std::function<void()> listener) {
         lowMemoryListeners_.push_back(std::move(listener));
@@ -67,6 +76,7 @@ private:
     std::string version_ = "1.0";
     bool quitRequested_ = false;
     std::vector<std::function<void()>> lowMemoryListeners_;
+    std::vector<std::function<void()>> quitListeners_;
 };
 
 } // namespace Engine

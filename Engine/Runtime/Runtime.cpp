@@ -18,6 +18,7 @@
 #include "Engine/Render/RenderPipeline.h"
 #include "Engine/Render/RenderWorld.h"
 #include "Engine/Runtime/LogSinks.h"
+#include "Engine/Runtime/QuitSignals.h"
 #include "Engine/Storage/PreferenceStore.h"
 #include "Engine/UI/UiAssets.h"
 #include "Engine/UI/UiSystem.h"
@@ -228,13 +229,15 @@ void Runtime::Present() {
 }
 
 bool Runtime::finished() const {
-    return scene_->application().quitRequested() || (options_.frames && framesRun_ >= *options_.frames);
+    return scene_->application().quitRequested() || QuitSignalReceived() ||
+           (options_.frames && framesRun_ >= *options_.frames);
 }
 
 int Runtime::Run() {
     while (!finished()) {
         Frame();
     }
+    scene_->application().RaiseQuitting();
     return 0;
 }
 

@@ -37,7 +37,8 @@ public:
 
     // One frame: platform events, the scene's frame, present, frame limiter.
     void Frame();
-    // Frames until the application quits or the frame limit is reached; returns the exit code.
+    // Frames until the application quits, a quit signal arrives or the frame limit is reached, then
+    // the application's quit listeners; returns the exit code.
     int Run();
     bool finished() const;
 

@@ -99,7 +99,13 @@ void AutoplayBot::Record(bool cleared) {
     report_.levels.push_back(std::move(result));
     levelOpen_ = false;
     waitingForNext_ = true;
-    if (finger_ == Finger::Down) {
+    if (finger_ == Finger::OnRestart) {
+        // Lifted beside the button, not on it: no click.
+        if (const auto button = RestartRect()) {
+            fingerAt_ = glm::vec2(button->center().x, button->min.y - 1.0f);
+        }
+    }
+    if (finger_ != Finger::Up) {
         Release();
     }
 }
@@ -197,7 +203,11 @@ void AutoplayBot::Play() {
         flat = glm::length(flat) > 1e-3f ? glm::normalize(flat) : glm::vec3(0.0f, 0.0f, 1.0f);
         target = body + flat * aheadDistance + glm::vec3(0.0f, aboveDistance, 0.0f);
     }
-    if (const auto point = AimAt(target)) {
+    if (auto point = AimAt(target)) {
+        // A swing press on the restart button would restart the level at its release.
+        if (const auto button = RestartRect(); button && button->Contains(*point)) {
+            point->y = button->min.y - 1.0f;
+        }
         Press(*point);
     }
 }
@@ -222,25 +232,30 @@ bool AutoplayBot::Lost(const glm::vec3& body, const Engine::Bounds& goal) {
     return true;
 }
 
-std::optional<glm::vec2> AutoplayBot::ScreenPointOf(const Engine::Scene& scene,
-                                                    const Engine::GameObject& element) {
+std::optional<Engine::UiRect> AutoplayBot::ScreenRectOf(const Engine::Scene& scene,
+                                                        const Engine::GameObject& element) {
     const auto* ui = scene.FindService<Engine::UiSystem>();
     if (ui == nullptr) {
         return std::nullopt;
     }
-    std::optional<glm::vec2> centre;
+    std::optional<Engine::UiRect> rect;
     ui->ForEachElement([&](const Engine::UiElement& drawn) {
         if (&drawn.graphic->gameObject() == &element) {
-            centre = drawn.toScreen.Apply(drawn.localRect).center();
+            rect = drawn.toScreen.Apply(drawn.localRect);
         }
     });
-    return centre;
+    return rect;
+}
+
+std::optional<Engine::UiRect> AutoplayBot::RestartRect() const {
+    const Engine::Button* button = main_ ? main_->RestartButton.get() : nullptr;
+    return button != nullptr ? ScreenRectOf(scene(), button->gameObject()) : std::nullopt;
 }
 
 bool AutoplayBot::PressRestart() {
-    const Engine::Button* button = main_->RestartButton.get();
     auto* events = scene().FindService<Engine::EventSystem>();
-    const auto centre = button != nullptr ? ScreenPointOf(scene(), button->gameObject()) : std::nullopt;
+    const auto button = RestartRect();
+    const auto centre = button ? std::optional<glm::vec2>(button->center()) : std::nullopt;
     if (!centre || events == nullptr) {
         return false;
     }

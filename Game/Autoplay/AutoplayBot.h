@@ -4,6 +4,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Ref.h"
 #include "Engine/Math/Bounds.h"
+#include "Engine/UI/RectLayout.h"
 #include "Game/Autoplay/AutoplayReport.h"
 
 #include <cstdint>
@@ -30,7 +31,9 @@ class Main;
 // press again shortly after (each release switches hands). Close to the goal it aims at the goal.
 //
 // It records every level it plays and quits the application after `levels` results, once the next
-// level has loaded (so the cleared level's index is stored). A level not cleared within `timeLimit`
+// level has loaded; each result is one step of the stored level index. Its swing presses never land on
+// the restart button, and a finger on that button when a level is cleared slides off it: a restart
+// after a clear would count the cleared level twice. A level not cleared within `timeLimit`
 // seconds of game time is given up and skipped with the next-level move. A hero that is lost (fallen
 // below the goal, flown past it, or making no headway for a while) is restarted with the restart
 // button, pressed where it is on the screen. While a full-screen ad, the review dialog or a stuck ad's
@@ -55,10 +58,10 @@ public:
 
     const AutoplayReport& report() const { return report_; }
 
-    // The centre of a UI element as the screen shows it now, in pointer pixels; none when the object
+    // A UI element's rectangle as the screen shows it now, in pointer pixels; none when the object
     // has no graphic on an enabled canvas.
-    static std::optional<glm::vec2> ScreenPointOf(const Engine::Scene& scene,
-                                                  const Engine::GameObject& element);
+    static std::optional<Engine::UiRect> ScreenRectOf(const Engine::Scene& scene,
+                                                      const Engine::GameObject& element);
     bool finished() const { return finished_; }
 
     void Start() override;
@@ -77,6 +80,7 @@ private:
     bool Lost(const glm::vec3& body, const Engine::Bounds& goal);
     // Presses the restart button where the screen shows it; false when it cannot be found.
     bool PressRestart();
+    std::optional<Engine::UiRect> RestartRect() const;
     // Closes what covers the game (see the class comment); true while something does.
     bool CloseOverlay();
     void Release();

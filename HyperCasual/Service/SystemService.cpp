@@ -116,6 +116,15 @@ void SystemService::ManualStart(Engine::Ref<AdjustWrapper> adjustWrapper,
     logReporter_->Register(scene.application());
     vibrator_ = std::make_unique<SwitchedVibrator>(*saveDataStore_, Vibrator::Instance(scene));
 
+    // The record is otherwise written at level events: the play time of an unfinished level would go.
+    scene.application().AddQuitListener([self = Engine::Ref<SystemService>(this)] {
+        if (self) {
+            self->Save();
+            if (self->analytics_) {
+                self->analytics_->ManualUpdate();
+            }
+        }
+    });
     HookLevelButtons();
     if (levelButtonsRoot) {
         levelButtonsRoot->SetActive(false);

@@ -15,6 +15,8 @@ void InstallLocalSdks(Engine::Scene& scene, const LocalSdkOptions& options) {
     MainThreadQueue& queue = SceneQueue(scene);
     const Engine::LogSink log = scene.log().Sink();
     EventStore& store = scene.AddService(std::make_unique<EventStore>(options.dataDirectory, log));
+    // What the layer hands on as the run ends reaches the file before the process goes.
+    scene.application().AddQuitListener([&store] { store.Flush(); });
     LocalAppAnalyticsOptions analytics;
     analytics.status = options.analyticsStatus;
     scene.AddService<IAppAnalytics>(std::make_unique<LocalAppAnalytics>(store, queue, std::move(analytics)));

@@ -1,12 +1,16 @@
 // The executable end to end: two autoplay runs on one data directory, then what `--dump-events`
 // prints and what the preference store holds.
+#include "Engine/Storage/PreferenceStore.h"
 #include "Tests/Support/ExecutableRuns.h"
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -155,4 +159,60 @@ TEST(EndToEnd, AnInterstitialAfterThirtySecondsOfPlayIsClosedByTheBotAndPaysItsR
     const std::vector<Json> attributionRevenue = paid("attribution", "ad_revenue");
     ASSERT_EQ(attributionRevenue.size(), shown.size());
     EXPECT_EQ(attributionRevenue[0]["parameters"]["ad_unit"], ad["parameters"]["ad_unit"]);
+}
+
+TEST(EndToEnd, TheBotsLevelsAreTheStoredIndexSteps) {
+    TempDirectory root("tarnwick-e2e");
+    const std::filesystem::path data = root.path() / "D";
+    std::filesystem::create_directories(data);
+    {
+        Engine::PreferenceStore store(data);
+        store.SetInt("levelIndex", 5);
+        ASSERT_TRUE(store.Save());
+    }
+    const std::filesystem::path report = root.path() / "report.json";
+    // This seed once had a swing press land on the restart button just before a clear.
+    ASSERT_EQ(RunTarnwick("--headless --autoplay --levels 2 --seed 1 --quiet --report " + report.string() +
+                          " --data-dir " + data.string())
+                  .exitCode,
+              0);
+    EXPECT_EQ(Json::parse(std::ifstream(report))["levels"].size(), 2u);
+    EXPECT_EQ(Engine::PreferenceStore(data).GetInt("levelIndex", 0), 7);
+}
+
+namespace {
+const std::string saveDataKey = "Velkor.HyperCasual.SystemService.SaveData";
+
+double StoredPlayTime(const std::filesystem::path& data) {
+    const std::string record = StoredPreference(data / "preferences.db", saveDataKey);
+    return record.empty() ? 0.0 : Json::parse(record)["totalPlayTime"].get<double>();
+}
+} // namespace
+
+TEST(EndToEnd, APlayTimeWithinALevelIsKeptByACleanExit) {
+    TempDirectory root("tarnwick-e2e");
+    const std::filesystem::path data = root.path() / "D";
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_EQ(RunTarnwick("--headless --frames 600 --quiet --data-dir " + data.string()).exitCode, 0);
+    }
+    EXPECT_NEAR(StoredPlayTime(data), 2 * 600 / 60.0, 0.1) << "two runs of 600 frames at 1/60 s";
+}
+
+TEST(EndToEnd, AQuitSignalEndsTheRunTheCleanWay) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        TempDirectory root("tarnwick-e2e");
+        const std::filesystem::path data = root.path() / "D";
+        const pid_t child = TestSupport::SpawnExecutable(
+            TARNWICK_EXECUTABLE, {"--headless", "--quiet", "--data-dir", data.string()});
+        ASSERT_GT(child, 0);
+        // Mid-run: once the first record is stored, and a while of play after it.
+        for (int wait = 0; wait < 200 && StoredPreference(data / "preferences.db", saveDataKey).empty();
+             ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        ::kill(child, signal);
+        EXPECT_EQ(TestSupport::WaitForExit(child), 0) << "signal " << signal;
+        EXPECT_GT(StoredPlayTime(data), 0.0) << "signal " << signal;
+    }
 }

@@ -1,12 +1,15 @@
 #include "Engine/Input/Keyboard.h"
 #include "Engine/Render/Components/ParticleSystem.h"
+#include "Engine/Storage/PreferenceStore.h"
 #include "Engine/UI/RectTransform.h"
 #include "Engine/UI/Text.h"
+#include "Game/LevelIndex.h"
 #include "Game/LevelProgressView.h"
 #include "HyperCasual/AbTests/AbTestOverrides.h"
 #include "Tests/Game/GameFlowScene.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace Tarnwick;
 using GameFlowTest::GameFlowScene;
@@ -58,13 +61,21 @@ TEST(MainLevelFlow, AClearShowsThePanelStoresTheNextIndexAndLoadsTheNextLevel) {
     EXPECT_TRUE(game.panel->main->enabled());
     EXPECT_EQ(game.kit->levelEnds, std::vector<bool>{false});
     EXPECT_EQ(game.service->levelEnds, std::vector<bool>{true});
-    EXPECT_EQ(game.storedIndex(), 7);
+    EXPECT_EQ(game.storedIndex(), 8) << "stored at the clear: an exit during the panel keeps it";
+    EXPECT_EQ(
+        Engine::PreferenceStore(game.runtime.runtime().directories().dataPath).GetInt(Main::levelIndexKey, 0),
+        8)
+        << "on disk";
 
-    // The level stays live through the three seconds: physics goes on.
+    // The level stays live through the three seconds: physics goes on. A restart there would replay
+    // the cleared level under the panel: it is ignored.
     const auto clearedAt = game.scene().time().time();
     const auto stepsAtClear = game.physicsSteps();
+    game.restart->onClick().Invoke();
+    EXPECT_EQ(game.main->levelLoadCount(), 1);
+    EXPECT_TRUE(game.panel->main->enabled());
     int frames = 0;
-    while (game.storedIndex() == 7 && frames < 1000) {
+    while (game.service->interstitials.empty() && frames < 1000) {
         game.runtime.Step();
         ++frames;
     }
@@ -129,6 +140,37 @@ TEST(MainLevelFlow, APreviousLevelMoveBelowZeroWrapsToTheTableEnd) {
     game.runtime.Step(2);
     EXPECT_EQ(game.storedIndex(), -1);
     EXPECT_EQ(game.levelName(), "LevelC");
+}
+
+TEST(MainLevelFlow, AStepPastTheIndexRangeLandsOnTheTablePositionItReaches) {
+    constexpr auto max = std::numeric_limits<std::int32_t>::max();
+    constexpr auto min = std::numeric_limits<std::int32_t>::min();
+    struct Case {
+        std::int32_t index;
+        std::int32_t step;
+        std::int32_t expected;
+    };
+    // Three entries: INT32_MAX sits at position 1, INT32_MIN at position 1.
+    for (const Case& c :
+         {Case{max, +1, 2}, Case{min, -1, 0}, Case{max - 1, +1, max}, Case{-1, -1, -2}, Case{5, +1, 6}}) {
+        EXPECT_EQ(SteppedLevelIndex(c.index, c.step, 3), c.expected) << c.index << " + " << c.step;
+    }
+
+    GameFlowScene cleared({.storedLevelIndex = max, .groups = {"LevelTable_Default"}});
+    cleared.runtime.Step(2);
+    ASSERT_EQ(cleared.levelName(), "LevelB");
+    EXPECT_EQ(cleared.main->LevelNumber(), std::int64_t{max} + 1);
+    cleared.level()->ForceClear();
+    cleared.runtime.Step();
+    EXPECT_EQ(cleared.storedIndex(), 2);
+    cleared.runtime.StepSeconds(3.1);
+    EXPECT_EQ(cleared.levelName(), "LevelC") << "the next table entry, as from any index";
+
+    GameFlowScene moved({.storedLevelIndex = max, .groups = {"LevelTable_Default"}});
+    moved.runtime.Step(2);
+    moved.service->OnNextLevelButton();
+    moved.runtime.Step();
+    EXPECT_EQ(moved.storedIndex(), 2);
 }
 
 TEST(MainLevelFlow, ALostLevelIsPlayedAgainWithoutStoringAnything) {

@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 #include <sstream>
 #include <string>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -43,6 +44,34 @@ inline ProcessOutput RunExecutable(const std::string& executable, const std::str
     const int status = ::pclose(pipe);
     output.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return output;
+}
+
+// Starts `executable arguments...` with its output dropped and returns at once; its process id, or -1.
+inline pid_t SpawnExecutable(const std::string& executable, const std::vector<std::string>& arguments) {
+    std::vector<std::string> words{executable};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::freopen("/dev/null", "w", stdout);
+        std::freopen("/dev/null", "w", stderr);
+        ::execv(executable.c_str(), argv.data());
+        ::_exit(127);
+    }
+    return child;
+}
+
+// Waits for a spawned process; its exit code, or -1 when it did not exit by itself (a signal ended it).
+inline int WaitForExit(pid_t child) {
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child) {
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // What `executable --dump-events` prints for the data directory, one record a line.

@@ -6,12 +6,12 @@
 #include "Engine/Assets/Template.h"
 #include "Engine/Runtime/TestRuntime.h"
 #include "Engine/Storage/PreferenceStore.h"
-#include "HyperCasual/AbTests/AbTestOverrides.h"
 #include "Game/Autoplay/AutoplayBot.h"
 #include "Game/Level.h"
 #include "Game/LevelTable.h"
 #include "Game/Main.h"
 #include "Game/RegisterGameComponents.h"
+#include "HyperCasual/AbTests/AbTestOverrides.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -69,7 +69,8 @@ struct Game {
         Engine::Resources& resources = Engine::Resources::Of(scene);
         RegisterGameComponents(resources);
         largest = FindLargest(runtime);
-        scene.AddService(std::make_unique<Velkor::HyperCasual::AbTestOverrides>(Velkor::HyperCasual::AbTestOverrides{{{"LevelTable", largest.table}}}));
+        scene.AddService(std::make_unique<Velkor::HyperCasual::AbTestOverrides>(
+            Velkor::HyperCasual::AbTestOverrides{{{"LevelTable", largest.table}}}));
         runtime.runtime().preferences().SetInt(Main::levelIndexKey, largest.index);
         scene.Instantiate(*resources.Load<Engine::Template>("Scenes/Main"));
         runtime.Step(2);

@@ -47,7 +47,8 @@ void BM_StdPriorityQueue(benchmark::State& state) {
 void BM_VelkorPriorityQueue(benchmark::State& state) {
     const std::vector<int>& input = Input();
     for (auto _ : state) {
-        Velkor::Collections::PriorityQueue<int> queue(Elements, Velkor::Collections::PriorityQueue<int>::SmallestFirst);
+        Velkor::Collections::PriorityQueue<int> queue(Elements,
+                                                      Velkor::Collections::PriorityQueue<int>::SmallestFirst);
         for (int x : input) {
             queue.Push(x);
         }

@@ -147,7 +147,8 @@ public:
     Engine::AudioOutput& output;
     FakeClipLoader clips;
     LogCapture log;
-    Velkor::HyperCasual::SoundManager::Timestamp now = Velkor::HyperCasual::SoundManager::Timestamp{} + std::chrono::hours(1);
+    Velkor::HyperCasual::SoundManager::Timestamp now =
+        Velkor::HyperCasual::SoundManager::Timestamp{} + std::chrono::hours(1);
     Velkor::HyperCasual::SoundManager& manager;
 };
 

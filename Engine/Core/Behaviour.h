@@ -3,6 +3,8 @@
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Routine.h"
 
+#include <cstddef>
+
 namespace Engine {
 
 // A component with an enabled flag and the engine's callbacks. The scene calls them in the frame
@@ -37,6 +39,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enableNotified_ = false; // OnEnable has been called and OnDisable has not
+    std::size_t sceneSlot_ = 0;   // where the scene lists it, so leaving the list costs no search
 };
 
 } // namespace Engine

@@ -66,6 +66,7 @@ void Scene::OnComponentAdded(Component& component) {
     if (behaviour == nullptr) {
         return;
     }
+    behaviour->sceneSlot_ = behaviours_.size();
     behaviours_.push_back(behaviour);
     if (constructionDepth_ > 0) {
         pendingAwake_.emplace_back(&component);
@@ -183,11 +184,39 @@ void Scene::TearDown(GameObject& object) {
         TearDown(child->gameObject());
     }
     for (auto& component : object.components_) {
-        std::replace(behaviours_.begin(), behaviours_.end(), dynamic_cast<Behaviour*>(component.get()),
-                     static_cast<Behaviour*>(nullptr));
+        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+            Unlist(*behaviour);
+        }
         component->MarkDestroyed();
     }
     object.MarkDestroyed();
+}
+
+void Scene::Unlist(Behaviour& behaviour) {
+    const std::size_t slot = behaviour.sceneSlot_;
+    if (slot < behaviours_.size() && behaviours_[slot] == &behaviour) {
+        behaviours_[slot] = nullptr;
+        ++behaviourHoles_;
+    }
+}
+
+void Scene::CompactBehaviours() {
+    if (behaviourHoles_ == 0) {
+        return;
+    }
+    behaviourHoles_ = 0;
+    std::erase(behaviours_, nullptr);
+    for (std::size_t slot = 0; slot < behaviours_.size(); ++slot) {
+        behaviours_[slot]->sceneSlot_ = slot;
+    }
+}
+
+void Scene::PrunePendingStarts() {
+    // Between frames nothing drains the starts of behaviours that were destroyed first; once there
+    // are more entries than behaviours some are dead, and dropping them keeps the list bounded.
+    if (pendingStart_.size() > behaviours_.size()) {
+        std::erase_if(pendingStart_, [](const Ref<Behaviour>& ref) { return !ref; });
+    }
 }
 
 void Scene::DestroyImmediate(GameObject& object) {
@@ -198,7 +227,8 @@ void Scene::DestroyImmediate(GameObject& object) {
     object.transform().Detach();
     // Release the whole subtree's storage at once.
     std::erase_if(objects_, [](const auto& owned) { return !owned->isAlive(); });
-    std::erase(behaviours_, nullptr);
+    CompactBehaviours();
+    PrunePendingStarts();
 }
 
 void Scene::FlushDestroys() {
@@ -220,8 +250,7 @@ void Scene::FlushDestroys() {
                 if (behaviour->awoken_) {
                     Guarded([&] { behaviour->OnDestroy(); });
                 }
-                std::replace(behaviours_.begin(), behaviours_.end(), behaviour,
-                             static_cast<Behaviour*>(nullptr));
+                Unlist(*behaviour);
             }
             component->MarkDestroyed();
             std::erase_if(owner.components_,
@@ -237,7 +266,7 @@ void Scene::FlushDestroys() {
         }
         std::erase_if(objects_, [](const auto& owned) { return !owned->isAlive(); });
     }
-    std::erase(behaviours_, nullptr);
+    CompactBehaviours();
 }
 
 namespace {

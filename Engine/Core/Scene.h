@@ -148,6 +148,10 @@ private:
     void Guarded(Call call);
     void FlushDestroys();
     void TearDown(GameObject& object);
+    // Leaves a hole in the behaviours' list; the holes close in one pass so the frame order stays.
+    void Unlist(Behaviour& behaviour);
+    void CompactBehaviours();
+    void PrunePendingStarts();
     void RunHooks(FramePhase phase);
 
     Time time_;
@@ -160,6 +164,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> rootTransforms_;
     std::vector<Behaviour*> behaviours_; // in order of creation; null where destroyed
+    std::size_t behaviourHoles_ = 0;
     std::vector<Ref<Behaviour>> pendingStart_;
     std::vector<Ref<Component>> pendingAwake_;
     int constructionDepth_ = 0;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <limits>
+
 namespace Engine {
 
 struct CameraView;
@@ -16,8 +19,14 @@ public:
 
 protected:
     Drawable() = default;
-    Drawable(const Drawable&) = default;
-    Drawable& operator=(const Drawable&) = default;
+    // A copy is a different drawable: it is not listed where the original is.
+    Drawable(const Drawable& /*other*/) {}
+    Drawable& operator=(const Drawable& /*other*/) { return *this; }
+
+private:
+    friend class RenderWorld;
+    static constexpr std::size_t kUnlisted = std::numeric_limits<std::size_t>::max();
+    std::size_t worldSlot_ = kUnlisted; // its place in the render world's list, to leave it at once
 };
 
 } // namespace Engine

@@ -54,10 +54,33 @@ void RenderWorld::RemoveEnvironment(Environment& environment) {
     std::erase(environments_, &environment);
 }
 void RenderWorld::AddDrawable(Drawable& drawable) {
-    AddOnce(drawables_, drawable);
+    if (drawable.worldSlot_ < drawables_.size() && drawables_[drawable.worldSlot_] == &drawable) {
+        return;
+    }
+    drawable.worldSlot_ = drawables_.size();
+    drawables_.push_back(&drawable);
 }
 void RenderWorld::RemoveDrawable(Drawable& drawable) {
-    std::erase(drawables_, &drawable);
+    const std::size_t slot = drawable.worldSlot_;
+    if (slot >= drawables_.size() || drawables_[slot] != &drawable) {
+        return;
+    }
+    drawables_[slot] = nullptr;
+    drawable.worldSlot_ = Drawable::kUnlisted;
+    // Compacting once half the list is holes keeps removal amortised constant without a frame.
+    if (++drawableHoles_ * 2 > drawables_.size()) {
+        CompactDrawables();
+    }
+}
+void RenderWorld::CompactDrawables() {
+    if (drawableHoles_ == 0) {
+        return;
+    }
+    drawableHoles_ = 0;
+    std::erase(drawables_, nullptr);
+    for (std::size_t slot = 0; slot < drawables_.size(); ++slot) {
+        drawables_[slot]->worldSlot_ = slot;
+    }
 }
 
 Camera* RenderWorld::mainCamera() const {
@@ -172,6 +195,7 @@ RenderList RenderWorld::BuildRenderList(glm::ivec2 size) {
             list.mainLight->intensity = environment->lightIntensity();
         }
     }
+    CompactDrawables();
     list.items.reserve(drawables_.size());
     for (Drawable* drawable : drawables_) {
         drawable->Collect(list.camera, *this, list);

@@ -50,7 +50,7 @@ public:
     // The most recently enabled environment; none without one.
     Environment* environment() const { return environments_.empty() ? nullptr : environments_.back(); }
     const std::vector<Camera*>& cameras() const { return cameras_; }
-    std::size_t drawableCount() const { return drawables_.size(); }
+    std::size_t drawableCount() const { return drawables_.size() - drawableHoles_; }
 
     // The output resolution in pixels that screen positions refer to: from the size source when the
     // host set one (its Screen), else the size of the last frame drawn (1080 x 2400 before any).
@@ -89,7 +89,10 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;
     std::vector<Environment*> environments_;
-    std::vector<Drawable*> drawables_;
+    std::vector<Drawable*> drawables_; // in order of registration; null where one left
+    std::size_t drawableHoles_ = 0;
+    // Closes the holes in one pass, keeping the drawing order.
+    void CompactDrawables();
     glm::ivec2 outputSize_{1080, 2400};
     std::function<glm::ivec2()> outputSizeSource_;
     Color ambientLight_{0.35f, 0.38f, 0.45f, 1.0f};

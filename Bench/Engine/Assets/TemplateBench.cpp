@@ -2,6 +2,8 @@
 #include "Engine/Assets/Resources.h"
 #include "Engine/Assets/Template.h"
 #include "Engine/Core/Scene.h"
+#include "Engine/Render/Drawable.h"
+#include "Engine/Render/RenderWorld.h"
 #include "Tests/Support/TempDirectory.h"
 
 #include <benchmark/benchmark.h>
@@ -41,6 +43,16 @@ public:
         v("rate", rate);
         v("axis", axis);
     }
+};
+
+// Takes part in the frame like a renderer: listed with the render world while enabled.
+class Marker : public Behaviour, public Drawable {
+public:
+    template <class V>
+    void Fields(V& /*v*/) {}
+    void OnEnable() override { RenderWorld::Of(scene()).AddDrawable(*this); }
+    void OnDisable() override { RenderWorld::Of(scene()).RemoveDrawable(*this); }
+    void Collect(const CameraView& /*camera*/, RenderWorld& /*world*/, RenderList& /*list*/) override {}
 };
 
 constexpr int kGroups = 9;
@@ -85,13 +97,43 @@ std::string HundredObjects() {
                        MoverJson(200, "Group0"), groups);
 }
 
+// `count` objects: a root over groups of up to ten leaves; each has a mover, a marker, and every
+// other one a spinner, so teardown exercises behaviours, plain components and drawables at once.
+std::string SizedObjects(int count) {
+    const std::string each = R"({"type": "Marker"}, )";
+    std::string groups;
+    int made = 1;
+    for (int g = 0; made < count; ++g) {
+        std::string leaves;
+        ++made;
+        for (int l = 0; l < kLeavesPerGroup && made < count; ++l, ++made) {
+            std::string components = each + MoverJson(made, fmt::format("Group{}", g));
+            if (made % 2 == 0) {
+                components += ", " + SpinnerJson(made);
+            }
+            leaves += fmt::format(R"({}{{"name": "Leaf{}", "position": {}, "components": [{}]}})",
+                                  l == 0 ? "" : ", ", l, Vector(l, 0, 0), components);
+        }
+        groups += fmt::format(R"({}{{"name": "Group{}", "components": [{}], "children": [{}]}})",
+                              g == 0 ? "" : ", ", g, each + MoverJson(g, "Group0"), leaves);
+    }
+    return fmt::format(R"({{"name": "Root", "components": [{}], "children": [{}]}})",
+                       each + MoverJson(0, "Group0"), groups);
+}
+
+constexpr int kSweep[] = {10, 100, 1000, 10000};
+
 class Fixture {
 public:
     Fixture() : root_("tarnwick-bench") {
         std::ofstream(root_.path() / "Hundred.json") << HundredObjects();
+        for (int count : kSweep) {
+            std::ofstream(root_.path() / fmt::format("Sized{}.json", count)) << SizedObjects(count);
+        }
         resources_ = std::make_unique<Resources>(root_.path());
         resources_->components().Register<Mover>("Mover");
         resources_->components().Register<Spinner>("Spinner");
+        resources_->components().Register<Marker>("Marker");
     }
 
     Resources& resources() { return *resources_; }
@@ -179,6 +221,50 @@ void BM_InstantiateTemplate(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(hundred->objectCount());
 }
 BENCHMARK(BM_InstantiateTemplate)->Unit(benchmark::kMicrosecond);
+
+std::shared_ptr<const Template> Sized(benchmark::State& state) {
+    const auto count = state.range(0);
+    auto sized = Shared().resources().Load<Template>(fmt::format("Sized{}", count));
+    if (sized == nullptr || static_cast<std::int64_t>(sized->objectCount()) != count) {
+        state.SkipWithError("the sized template did not load with its object count");
+        return nullptr;
+    }
+    return sized;
+}
+
+// Per-object cost should stay flat across the sweep: growth exponent near 1.
+void BM_InstantiateSweep(benchmark::State& state) {
+    const auto sized = Sized(state);
+    if (sized == nullptr) {
+        return;
+    }
+    Scene scene;
+    for (auto _ : state) {
+        GameObject& root = scene.Instantiate(*sized);
+        benchmark::DoNotOptimize(&root);
+        state.PauseTiming();
+        scene.DestroyImmediate(root);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_InstantiateSweep)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_DestroyImmediateSweep(benchmark::State& state) {
+    const auto sized = Sized(state);
+    if (sized == nullptr) {
+        return;
+    }
+    Scene scene;
+    for (auto _ : state) {
+        state.PauseTiming();
+        GameObject& root = scene.Instantiate(*sized);
+        state.ResumeTiming();
+        scene.DestroyImmediate(root);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_DestroyImmediateSweep)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // Reading, parsing and checking the file: paid once per load, not per instance.
 void BM_LoadTemplate(benchmark::State& state) {

@@ -5,6 +5,7 @@
 #include "RenderTestScene.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace Engine {
 namespace {
@@ -49,6 +50,29 @@ TEST_F(WorldFixture, DisabledOrInactiveOrDestroyedRenderersAreNotDrawn) {
     EXPECT_EQ(RenderWorld::Of(scene).BuildRenderList({100, 100}).items.size(), 1u);
     hidden.SetEnabled(true);
     EXPECT_EQ(RenderWorld::Of(scene).BuildRenderList({100, 100}).items.size(), 2u);
+}
+
+TEST_F(WorldFixture, DrawingOrderSurvivesRemovalsAndAReturnGoesLast) {
+    // Enough leave at once that the world closes its holes between frames.
+    std::vector<MeshRenderer*> shapes;
+    for (int i = 0; i < 8; ++i) {
+        shapes.push_back(&RenderTest::AddShape(scene, PrimitiveType::Cube, {static_cast<float>(i), 0, 0}));
+    }
+    for (int i : {0, 2, 3, 5, 6}) {
+        shapes[static_cast<std::size_t>(i)]->SetEnabled(false);
+    }
+    shapes[2]->SetEnabled(true);
+    shapes[2]->SetEnabled(true); // listed once however often it is enabled
+    scene.DestroyImmediate(shapes[4]->gameObject());
+    EXPECT_EQ(RenderWorld::Of(scene).drawableCount(), 3u);
+    for (MeshRenderer* shape : {shapes[1], shapes[7], shapes[2]}) {
+        shape->material(); // its own instance, so each item names its renderer
+    }
+    const RenderList list = RenderWorld::Of(scene).BuildRenderList({100, 100});
+    ASSERT_EQ(list.items.size(), 3u);
+    EXPECT_EQ(list.items[0].material, &shapes[1]->material());
+    EXPECT_EQ(list.items[1].material, &shapes[7]->material());
+    EXPECT_EQ(list.items[2].material, &shapes[2]->material());
 }
 
 TEST_F(WorldFixture, MeshFilterResolvesBuiltinNamesAndReportsUnknownOnes) {

@@ -96,3 +96,27 @@ TEST(FrameOrder, AnExceptionInACallbackIsLoggedAndTheFrameGoesOn) {
     EXPECT_EQ(logged, (std::vector<std::pair<std::string, LogType>>{{"boom", LogType::Exception}}));
     EXPECT_EQ(journal, (std::vector<std::string>{"r.Start", "r.Update", "r.LateUpdate"}));
 }
+
+TEST(FrameOrder, UpdatesKeepCreationOrderAcrossDestroys) {
+    // Destroys leave holes in the update list; closing them must not reorder the survivors.
+    std::vector<std::string> journal;
+    Scene scene;
+    std::vector<GameObject*> objects;
+    for (const char* label : {"a", "b", "c", "d", "e"}) {
+        GameObject& object = scene.CreateGameObject(label);
+        object.AddComponent<Recorder>(journal, label);
+        objects.push_back(&object);
+    }
+    scene.Frame(0.02);
+    scene.Destroy(*objects[1]);
+    scene.DestroyImmediate(*objects[3]);
+    scene.Frame(0.02);
+    scene.CreateGameObject("f").AddComponent<Recorder>(journal, "f");
+    scene.Destroy(*objects[0]->GetComponent<Recorder>());
+    scene.Frame(0.02);
+    journal.clear();
+    scene.Frame(0.02);
+    EXPECT_EQ(journal, (std::vector<std::string>{"c.FixedUpdate", "e.FixedUpdate", "f.FixedUpdate",
+                                                 "c.Update", "e.Update", "f.Update", "c.LateUpdate",
+                                                 "e.LateUpdate", "f.LateUpdate"}));
+}

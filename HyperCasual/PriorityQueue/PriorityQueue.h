@@ -217,12 +217,14 @@ private:
             return result;
         }
         T last = std::move(heap[size]);
-        int32_t hole = 0;
-        int32_t child = 1;
-        while (child + 1 < size) {
+        // Unsigned indices: halving a parent index is then a single shift.
+        const std::size_t count = static_cast<std::size_t>(size);
+        std::size_t hole = 0;
+        std::size_t child = 1;
+        while (child + 1 < count) {
             // The hole's next two levels of grandchildren are contiguous: fetching them now
             // overlaps their cache misses with this level's compare on a large heap.
-            if (int32_t ahead = 4 * child + 3; ahead < size) {
+            if (std::size_t ahead = 4 * child + 3; ahead < count) {
                 __builtin_prefetch(heap + ahead);
             }
             if (before(heap[child + 1], heap[child])) {
@@ -232,12 +234,12 @@ private:
             hole = child;
             child = 2 * child + 1;
         }
-        if (child < size) {
+        if (child < count) {
             heap[hole] = std::move(heap[child]);
             hole = child;
         }
         while (hole > 0) {
-            int32_t parent = (hole - 1) / 2;
+            std::size_t parent = (hole - 1) / 2;
             if (before(heap[parent], last)) {
                 break;
             }

@@ -6,7 +6,6 @@
 #include <functional>
 #include <iterator>
 #include <memory>
-#include <span>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -37,27 +36,27 @@ public:
     // An empty comparer counts as none: an ordered T then comes out largest first.
     PriorityQueue(int32_t maxSize, Comparer comparer)
         : comparer_(std::move(comparer)), heap_(CheckedSize(maxSize)) {
-        if constexpr (!NaturallyOrdered) {
-            if (!comparer_) {
-                throw std::invalid_argument("PriorityQueue: a type without operator< needs a comparer");
-            }
+        if (comparer_) {
+            order_ = Order::ByComparer;
+        } else if constexpr (!NaturallyOrdered) {
+            throw std::invalid_argument("PriorityQueue: a type without operator< needs a comparer");
         }
     }
 
     PriorityQueue(int32_t maxSize, int32_t type) requires LessThanComparable<T>
-        : type_(type), heap_(CheckedSize(maxSize)) {}
+        : order_(type != LargestFirst ? Order::Ascending : Order::Descending), heap_(CheckedSize(maxSize)) {}
 
     void Push(T x) {
         if (sz_ == static_cast<int32_t>(heap_.size())) {
             throw std::length_error("PriorityQueue::Push: the queue is full");
         }
         int32_t i = sz_++;
-        SiftUp(heap_, i, std::move(x));
+        WithOrder([&](auto before) { SiftUp(heap_.data(), i, std::move(x), before); });
     }
 
     T Pop() {
         RequireElement("PriorityQueue::Pop");
-        return PopFrom(heap_, sz_);
+        return WithOrder([&](auto before) { return PopFrom(heap_.data(), sz_, before); });
     }
 
     const T& Peek() const {
@@ -93,9 +92,11 @@ public:
         std::vector<T> ordered;
         ordered.reserve(work.size());
         int32_t size = sz_;
-        while (size > 0) {
-            ordered.push_back(PopFrom(work, size));
-        }
+        WithOrder([&](auto before) {
+            while (size > 0) {
+                ordered.push_back(PopFrom(work.data(), size, before));
+            }
+        });
         return ordered;
     }
 
@@ -172,25 +173,30 @@ private:
         }
     }
 
-    int32_t Compare(const T& x, const T& y) const {
-        if (comparer_) {
-            return comparer_(x, y);
-        }
+    enum class Order : uint8_t { Descending, Ascending, ByComparer };
+
+    // Picks the ordering once per operation and hands the sift loops a plain "orders before" test,
+    // so no compare inside a loop asks which ordering applies.
+    template <typename Body>
+    decltype(auto) WithOrder(Body&& body) const {
         if constexpr (NaturallyOrdered) {
-            // Reversed for type 0 so that the largest element sits at the root.
-            const T& a = type_ != 0 ? x : y;
-            const T& b = type_ != 0 ? y : x;
-            return a < b ? -1 : (b < a ? 1 : 0);
-        } else {
-            return 0; // unreachable: the constructor refuses an unordered T without a comparer
+            if (order_ == Order::Ascending) {
+                return body([](const T& a, const T& b) { return a < b; });
+            }
+            if (order_ == Order::Descending) {
+                return body([](const T& a, const T& b) { return b < a; });
+            }
         }
+        const Comparer& comparer = comparer_;
+        return body([&comparer](const T& a, const T& b) { return comparer(a, b) < 0; });
     }
 
     // Moves x up from the hole at slot i; equal elements do not pass each other.
-    void SiftUp(std::span<T> heap, int32_t i, T x) const {
+    template <typename Before>
+    static void SiftUp(T* heap, int32_t i, T x, Before before) {
         while (i > 0) {
             int32_t p = (i - 1) / 2;
-            if (Compare(heap[p], x) <= 0) {
+            if (!before(x, heap[p])) {
                 break;
             }
             heap[i] = std::move(heap[p]);
@@ -199,31 +205,53 @@ private:
         heap[i] = std::move(x);
     }
 
-    // Removes the root of heap[0, size) and refills the hole with the last element; the left child
-    // wins ties between children.
-    T PopFrom(std::span<T> heap, int32_t& size) const {
+    // Removes the root of heap[0, size) and refills the hole with the last element. The hole first
+    // runs down the path of earlier children to a leaf (one compare per level; the left child wins
+    // ties), then the last element climbs back while it does not order after its parent. It lands in
+    // the slot a top-down sift would give it, but the climb is short because it came from the bottom.
+    template <typename Before>
+    static T PopFrom(T* heap, int32_t& size, Before before) {
         T result = std::move(heap[0]);
         --size;
+        if (size == 0) {
+            return result;
+        }
         T last = std::move(heap[size]);
-        int32_t c = 0;
-        int32_t i = 1;
-        while (i < size) {
-            if (i + 1 < size && Compare(heap[i + 1], heap[i]) < 0) {
-                ++i;
+        // Unsigned indices: halving a parent index is then a single shift.
+        const std::size_t count = static_cast<std::size_t>(size);
+        std::size_t hole = 0;
+        std::size_t child = 1;
+        while (child + 1 < count) {
+            // The hole's next two levels of grandchildren are contiguous: fetching them now
+            // overlaps their cache misses with this level's compare on a large heap.
+            if (std::size_t ahead = 4 * child + 3; ahead < count) {
+                __builtin_prefetch(heap + ahead);
             }
-            if (Compare(heap[i], last) >= 0) {
+            if (before(heap[child + 1], heap[child])) {
+                ++child;
+            }
+            heap[hole] = std::move(heap[child]);
+            hole = child;
+            child = 2 * child + 1;
+        }
+        if (child < count) {
+            heap[hole] = std::move(heap[child]);
+            hole = child;
+        }
+        while (hole > 0) {
+            std::size_t parent = (hole - 1) / 2;
+            if (before(heap[parent], last)) {
                 break;
             }
-            heap[c] = std::move(heap[i]);
-            c = i;
-            i = 2 * i + 1;
+            heap[hole] = std::move(heap[parent]);
+            hole = parent;
         }
-        heap[c] = std::move(last);
+        heap[hole] = std::move(last);
         return result;
     }
 
     Comparer comparer_;
-    int32_t type_ = LargestFirst;
+    Order order_ = Order::Descending;
     std::vector<T> heap_;
     int32_t sz_ = 0;
 };

@@ -72,8 +72,11 @@ TEST(PriorityQueue, ComparerDecidesTheOrder) {
 TEST(PriorityQueue, MatchesAMultisetUnderMixedPushAndPop) {
     std::mt19937 random(12345);
     std::uniform_int_distribution<int> value(0, 50); // many duplicates
-    for (int type : {0, 1}) {
-        PriorityQueue<int> queue(300, type);
+    // The two directions of operator< and a comparer take separate sift paths; each must keep the heap.
+    auto byComparer = [](const int& x, const int& y) { return x < y ? -1 : (y < x ? 1 : 0); };
+    for (int type : {0, 1, 2}) {
+        PriorityQueue<int> queue =
+            type == 2 ? PriorityQueue<int>(300, byComparer) : PriorityQueue<int>(300, type);
         std::multiset<int> reference;
         for (int step = 0; step < 5000; ++step) {
             bool push = reference.empty() || (reference.size() < 300 && random() % 3 != 0);
@@ -82,7 +85,7 @@ TEST(PriorityQueue, MatchesAMultisetUnderMixedPushAndPop) {
                 queue.Push(v);
                 reference.insert(v);
             } else {
-                int expected = type == 0 ? *reference.rbegin() : *reference.begin();
+                int expected = type == 0 ? *reference.rbegin() : *reference.begin(); // the comparer: smallest
                 ASSERT_EQ(queue.Peek(), expected);
                 ASSERT_EQ(queue.Pop(), expected);
                 reference.erase(reference.find(expected));

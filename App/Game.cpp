@@ -34,7 +34,11 @@ Game::Game(Engine::Runtime& runtime, GameOptions options) : runtime_(runtime), o
 }
 
 int Game::Run() {
-    const int code = runtime_.Run();
+    runtime_.SetFinishHandler([this](int code) { return Finish(code); });
+    return runtime_.Run();
+}
+
+int Game::Finish(int code) {
     if (bot_ == nullptr) {
         return code;
     }

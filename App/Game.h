@@ -25,6 +25,8 @@ public:
     int Run();
 
 private:
+    int Finish(int code);
+
     Engine::Runtime& runtime_;
     GameOptions options_;
     Tarnwick::AutoplayBot* bot_ = nullptr;

@@ -5,7 +5,9 @@
 #include "Engine/Runtime/Runtime.h"
 #include "Engine/Storage/BoundedFile.h"
 #include "Game/AdKeysTarnwick.h"
+#if !defined(__EMSCRIPTEN__)
 #include "HyperCasual/Debug/Window/DebugMenuWindow.h"
+#endif
 #include "Sdk/Ads/LocalAdMediation.h"
 #include "Sdk/Common/EventStoreReader.h"
 #include "Sdk/Local/LocalSdks.h"
@@ -117,7 +119,9 @@ SdkSet::SdkSet(Engine::Runtime& runtime, const SdkOptions& options) {
     Sdk::LocalAdMediation::Install(scene, std::move(ads));
     Sdk::LocalReviewService::Install(scene, {.failure = options.reviewFailure});
     Tarnwick::AdKeysTarnwick::Register(scene);
+#if !defined(__EMSCRIPTEN__)
     debugMenuWindow_ = Velkor::HyperCasual::DebugMenuWindow::Attach(runtime);
+#endif
 }
 
 SdkSet::~SdkSet() = default;

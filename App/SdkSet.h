@@ -50,7 +50,10 @@ public:
     SdkSet& operator=(const SdkSet&) = delete;
 
 private:
+#if !defined(__EMSCRIPTEN__)
+    // The browser build has no debug menu window: its ImGui layer is desktop-only.
     std::unique_ptr<Velkor::HyperCasual::DebugMenuWindow> debugMenuWindow_;
+#endif
 };
 
 // `tarnwick --dump-events`: prints every record of the data directory's event store as one JSON line

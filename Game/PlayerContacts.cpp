@@ -10,7 +10,7 @@ namespace Tarnwick {
 
 namespace {
 bool Contains(const std::vector<Engine::Ref<Engine::Collider>>& list, const Engine::Collider& collider) {
-    return std::ranges::any_of(list, [&](const auto& entry) { return entry.get() == &collider; });
+    return std::any_of(list.begin(), list.end(), [&](const auto& entry) { return entry.get() == &collider; });
 }
 
 void Remove(std::vector<Engine::Ref<Engine::Collider>>& list, const Engine::Collider& collider) {

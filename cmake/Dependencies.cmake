@@ -16,6 +16,10 @@ pkg_check_modules(epoxy REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(stb REQUIRED IMPORTED_TARGET stb)
 pkg_check_modules(imgui REQUIRED IMPORTED_TARGET imgui)
 
+# The GL entry points: libepoxy finds GL 3.3 core or GLES 3.0 at run time.
+add_library(gl_api INTERFACE)
+target_link_libraries(gl_api INTERFACE PkgConfig::epoxy)
+
 # Bullet as one imported target; its headers are system headers so their warnings stay out of ours.
 add_library(bullet INTERFACE)
 target_include_directories(bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})

@@ -1,19 +1,19 @@
 #pragma once
 
+#include "Engine/Core/StoppableThread.h"
+
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
-#include <stop_token>
-#include <thread>
 
 namespace Engine {
 
 // One background thread that runs the file-reading halves of asynchronous loads in order. It starts
-// with the first job. Destroying it finishes the job under way; queued ones are dropped, and their
-// futures report a broken promise.
+// with the first job; a build without threads runs each job as it is submitted. Destroying it finishes the
+// job under way; queued ones are dropped, and their futures report a broken promise.
 class AssetWorker {
 public:
     AssetWorker() = default;
@@ -31,12 +31,12 @@ public:
 
 private:
     void Enqueue(std::function<void()> job);
-    void Run(std::stop_token stop);
+    void Run(const StopToken& stop);
 
     std::mutex mutex_;
-    std::condition_variable_any wake_;
+    std::condition_variable wake_;
     std::deque<std::function<void()>> jobs_;
-    std::jthread thread_; // last: stopped and joined before the queue goes
+    StoppableThread thread_; // last: stopped and joined before the queue goes
 };
 
 } // namespace Engine

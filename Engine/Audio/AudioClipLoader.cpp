@@ -61,13 +61,20 @@ bool AudioClipRequest::isDone() {
     return true;
 }
 
-AudioClipLoader::AudioClipLoader() : worker_([this](std::stop_token stop) { Run(stop); }) {}
+AudioClipLoader::AudioClipLoader() {
+    if constexpr (threadsAvailable) {
+        worker_ = StoppableThread([this](const StopToken& stop) { Run(stop); });
+    }
+}
 
 AudioClipLoader::~AudioClipLoader() {
-    worker_.request_stop();
+    {
+        std::lock_guard lock(mutex_);
+        worker_.RequestStop();
+    }
     wake_.notify_all();
     if (worker_.joinable()) {
-        worker_.join();
+        worker_.Join();
     }
     for (Job& job : jobs_) {
         job.shared->Finish(std::nullopt, "the clip loader was stopped before loading this clip");
@@ -90,11 +97,15 @@ AudioClipRequest AudioClipLoader::LoadBytes(std::vector<std::uint8_t> bytes, std
 AudioClipRequest AudioClipLoader::Enqueue(std::function<AudioPcm()> decode, std::string name,
                                           const AudioOutput* output) {
     auto shared = std::make_shared<AudioClipRequest::Shared>();
-    {
-        std::lock_guard lock(mutex_);
-        jobs_.push_back({std::move(decode), shared});
+    if constexpr (!threadsAvailable) {
+        RunJob({std::move(decode), shared});
+    } else {
+        {
+            std::lock_guard lock(mutex_);
+            jobs_.push_back({std::move(decode), shared});
+        }
+        wake_.notify_one();
     }
-    wake_.notify_one();
     std::weak_ptr<AudioDevice> device;
     if (output != nullptr) {
         device = output->device();
@@ -102,22 +113,27 @@ AudioClipRequest AudioClipLoader::Enqueue(std::function<AudioPcm()> decode, std:
     return AudioClipRequest(std::move(shared), std::move(name), std::move(device));
 }
 
-void AudioClipLoader::Run(std::stop_token stop) {
+void AudioClipLoader::Run(const StopToken& stop) {
     while (true) {
         Job job;
         {
             std::unique_lock lock(mutex_);
-            if (!wake_.wait(lock, stop, [this] { return !jobs_.empty(); })) {
-                return; // stopped; the destructor fails what is left
+            wake_.wait(lock, [&] { return stop.stopRequested() || !jobs_.empty(); });
+            if (stop.stopRequested()) {
+                return; // the destructor fails what is left
             }
             job = std::move(jobs_.front());
             jobs_.pop_front();
         }
-        try {
-            job.shared->Finish(job.decode(), {});
-        } catch (const std::exception& exception) {
-            job.shared->Finish(std::nullopt, exception.what());
-        }
+        RunJob(std::move(job));
+    }
+}
+
+void AudioClipLoader::RunJob(Job job) {
+    try {
+        job.shared->Finish(job.decode(), {});
+    } catch (const std::exception& exception) {
+        job.shared->Finish(std::nullopt, exception.what());
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/Audio/AudioPcm.h"
+#include "Engine/Core/StoppableThread.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -11,7 +12,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace Engine {
@@ -48,7 +48,8 @@ private:
     std::optional<std::string> error_;
 };
 
-// Decodes clips on a worker thread of its own. Destroying the loader waits for the decode under
+// Decodes clips on a worker thread of its own (inline, as each load is asked for, in a build without
+// threads). Destroying the loader waits for the decode under
 // way (if any) and fails the ones still queued.
 class AudioClipLoader {
 public:
@@ -67,16 +68,17 @@ public:
 
 private:
     AudioClipRequest Enqueue(std::function<AudioPcm()> decode, std::string name, const AudioOutput* output);
-    void Run(std::stop_token stop);
+    void Run(const StopToken& stop);
 
     struct Job {
         std::function<AudioPcm()> decode;
         std::shared_ptr<AudioClipRequest::Shared> shared;
     };
+    static void RunJob(Job job);
     std::mutex mutex_;
-    std::condition_variable_any wake_;
+    std::condition_variable wake_;
     std::deque<Job> jobs_;
-    std::jthread worker_; // last: starts after the queue exists
+    StoppableThread worker_; // last: starts after the queue exists
 };
 
 } // namespace Engine

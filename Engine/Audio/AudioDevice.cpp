@@ -1,12 +1,14 @@
 #include "Engine/Audio/AudioDevice.h"
 
+#include "Engine/Audio/AlSoftExtensions.h"
+
 #include <stdexcept>
 #include <utility>
 
 namespace Engine {
 namespace {
 
-// Extension entry points are looked up by name; their types come from alext.h.
+// Extension entry points are looked up by name.
 template <class Function>
 Function LoadAlcFunction(ALCdevice* device, const char* name) {
     return reinterpret_cast<Function>(alcGetProcAddress(device, name));
@@ -36,6 +38,11 @@ std::shared_ptr<AudioDevice> AudioDevice::OpenPlayback(const std::string& name,
 }
 
 std::shared_ptr<AudioDevice> AudioDevice::OpenLoopback(std::vector<ALCint> attributes, std::string& error) {
+#if !TARNWICK_AL_SOFT_EXTENSIONS
+    (void)attributes;
+    error = "the OpenAL library has no loopback devices";
+    return nullptr;
+#else
     if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") == ALC_FALSE) {
         error = "the OpenAL library has no loopback devices";
         return nullptr;
@@ -67,15 +74,16 @@ std::shared_ptr<AudioDevice> AudioDevice::OpenLoopback(std::vector<ALCint> attri
         return nullptr;
     }
     return opened;
+#endif
 }
 
 AudioDevice::AudioDevice(ALCdevice* device, bool loopback, std::vector<ALCint> attributes)
     : device_(device), loopback_(loopback), attributes_(std::move(attributes)) {
     if (alcIsExtensionPresent(device_, "ALC_SOFT_HRTF") != ALC_FALSE) {
-        resetDevice_ = LoadAlcFunction<LPALCRESETDEVICESOFT>(device_, "alcResetDeviceSOFT");
+        resetDevice_ = LoadAlcFunction<ResetDeviceFunction>(device_, "alcResetDeviceSOFT");
     }
     if (loopback_) {
-        renderSamples_ = LoadAlcFunction<LPALCRENDERSAMPLESSOFT>(device_, "alcRenderSamplesSOFT");
+        renderSamples_ = LoadAlcFunction<RenderSamplesFunction>(device_, "alcRenderSamplesSOFT");
     }
 }
 

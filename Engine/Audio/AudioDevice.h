@@ -2,7 +2,6 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <AL/alext.h>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -55,8 +54,12 @@ private:
     ALCcontext* context_ = nullptr;
     bool loopback_;
     std::vector<ALCint> attributes_; // zero-terminated
-    LPALCRESETDEVICESOFT resetDevice_ = nullptr;
-    LPALCRENDERSAMPLESSOFT renderSamples_ = nullptr;
+    // Extension entry points, looked up by name on the device (signatures as the extensions define
+    // them); null where the library lacks them.
+    using ResetDeviceFunction = ALCboolean (*)(ALCdevice*, const ALCint*);
+    using RenderSamplesFunction = void (*)(ALCdevice*, ALCvoid*, ALCsizei);
+    ResetDeviceFunction resetDevice_ = nullptr;
+    RenderSamplesFunction renderSamples_ = nullptr;
     std::unordered_set<ALuint> sources_;
     std::unordered_set<ALuint> buffers_;
     std::mutex mixMutex_; // a reset must not run inside a render

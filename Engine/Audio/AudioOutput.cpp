@@ -1,6 +1,7 @@
 #include "Engine/Audio/AudioOutput.h"
 
 #include "Engine/Audio/AlCoordinates.h"
+#include "Engine/Audio/AlSoftExtensions.h"
 #include "Engine/Audio/AudioDevice.h"
 #include "Engine/Audio/RealTimeMixer.h"
 
@@ -9,10 +10,17 @@
 namespace Engine {
 namespace {
 
+#if TARNWICK_AL_SOFT_EXTENSIONS
 constexpr std::int32_t kDefaultMixRate = 48000;
+#endif
 
 std::vector<ALCint> CommonAttributes(const AudioOutputConfig& config) {
+#if TARNWICK_AL_SOFT_EXTENSIONS
     return {ALC_HRTF_SOFT, config.hrtf ? ALC_TRUE : ALC_FALSE};
+#else
+    (void)config;
+    return {};
+#endif
 }
 
 } // namespace
@@ -34,10 +42,12 @@ AudioOutput::AudioOutput(AudioOutputConfig config) : config_(std::move(config)),
 
 void AudioOutput::OpenMixedInMemory(AudioOutputMode mode) {
     std::vector<ALCint> attributes = CommonAttributes(config_);
+#if TARNWICK_AL_SOFT_EXTENSIONS
     const ALCint rate = config_.sampleRate > 0 ? config_.sampleRate : kDefaultMixRate;
     const ALCint channels = config_.speakers == AudioSpeakers::Mono ? ALC_MONO_SOFT : ALC_STEREO_SOFT;
     attributes.insert(attributes.end(), {ALC_FORMAT_CHANNELS_SOFT, channels, ALC_FORMAT_TYPE_SOFT,
                                          ALC_FLOAT_SOFT, ALC_FREQUENCY, rate});
+#endif
     std::string error;
     device_ = AudioDevice::OpenLoopback(std::move(attributes), error);
     if (device_ == nullptr) {

@@ -1,6 +1,7 @@
 #include "Engine/Audio/AudioVoice.h"
 
 #include "Engine/Audio/AlCoordinates.h"
+#include "Engine/Audio/AlSoftExtensions.h"
 #include "Engine/Audio/AudioClip.h"
 #include "Engine/Audio/AudioDevice.h"
 
@@ -92,8 +93,10 @@ void AudioVoice::SetPositional(bool positional) {
     }
     alSourcei(source_, AL_SOURCE_RELATIVE, positional ? AL_FALSE : AL_TRUE);
     alSourcef(source_, AL_ROLLOFF_FACTOR, positional ? 1.0f : 0.0f);
+#if TARNWICK_AL_SOFT_EXTENSIONS
     // Stereo clips keep their left and right in 2D instead of being placed around the listener.
     alSourcei(source_, AL_DIRECT_CHANNELS_SOFT, positional ? AL_FALSE : AL_TRUE);
+#endif
     if (!positional) {
         alSource3f(source_, AL_POSITION, 0.0f, 0.0f, 0.0f);
     }

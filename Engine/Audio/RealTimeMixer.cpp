@@ -15,23 +15,30 @@ constexpr double kMaxCatchUpSeconds = 0.25;
 } // namespace
 
 RealTimeMixer::RealTimeMixer(std::shared_ptr<AudioDevice> device, std::int32_t channels)
-    : device_(std::move(device)), channels_(channels), thread_([this](std::stop_token stop) { Run(stop); }) {}
+    : device_(std::move(device)), channels_(channels) {
+    if constexpr (threadsAvailable) {
+        thread_ = StoppableThread([this](const StopToken& stop) { Run(stop); });
+    }
+}
 
 RealTimeMixer::~RealTimeMixer() {
-    thread_.request_stop();
+    {
+        std::lock_guard lock(wakeMutex_);
+        thread_.RequestStop();
+    }
     wake_.notify_all();
 }
 
-void RealTimeMixer::Run(std::stop_token stop) {
+void RealTimeMixer::Run(const StopToken& stop) {
     using Clock = std::chrono::steady_clock;
     const double rate = device_->sampleRate();
     std::vector<float> scratch;
     auto last = Clock::now();
     double owed = 0.0; // fractional frames carried to the next period
-    while (!stop.stop_requested()) {
+    while (!stop.stopRequested()) {
         {
             std::unique_lock lock(wakeMutex_);
-            wake_.wait_for(lock, stop, kPeriod, [] { return false; });
+            wake_.wait_for(lock, kPeriod, [&] { return stop.stopRequested(); });
         }
         const auto now = Clock::now();
         const double seconds =

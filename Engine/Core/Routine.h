@@ -1,6 +1,7 @@
 #pragma once
 
-#include <coroutine>
+#include "Engine/Core/Coroutine.h"
+
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -30,21 +31,21 @@ using RoutineId = std::uint64_t;
 class Routine {
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = Coroutines::coroutine_handle<promise_type>;
 
     struct promise_type {
         RoutineState* state = nullptr;
-        std::coroutine_handle<> continuation;
+        Coroutines::coroutine_handle<> continuation;
         std::exception_ptr exception;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        Coroutines::suspend_always initial_suspend() noexcept { return {}; }
         auto final_suspend() noexcept {
             struct Transfer {
                 bool await_ready() noexcept { return false; }
-                std::coroutine_handle<> await_suspend(Handle finished) noexcept {
+                Coroutines::coroutine_handle<> await_suspend(Handle finished) noexcept {
                     auto next = finished.promise().continuation;
-                    return next ? next : std::noop_coroutine();
+                    return next ? next : Coroutines::noop_coroutine();
                 }
                 void await_resume() noexcept {}
             };
@@ -72,7 +73,7 @@ public:
 
     // Awaiting a routine from another one runs it as a nested routine.
     bool await_ready() const noexcept { return done(); }
-    std::coroutine_handle<> await_suspend(Handle parent) noexcept {
+    Coroutines::coroutine_handle<> await_suspend(Handle parent) noexcept {
         handle_.promise().state = parent.promise().state;
         handle_.promise().continuation = parent;
         return handle_;

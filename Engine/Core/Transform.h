@@ -3,6 +3,7 @@
 #include "Engine/Core/Component.h"
 
 #include <cstddef>
+#include <string_view>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <vector>

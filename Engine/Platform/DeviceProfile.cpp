@@ -1,5 +1,7 @@
 #include "Engine/Platform/DeviceProfile.h"
 
+#include "Engine/Core/FloatChars.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -21,7 +23,7 @@ std::optional<std::int32_t> ParsePositiveInt(std::string_view text) {
 std::optional<float> ParsePositiveFloat(std::string_view text) {
     float value = 0.0f;
     const auto* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    const auto [ptr, ec] = FloatFromChars(text.data(), end, value);
     if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value) || value <= 0.0f) {
         return std::nullopt;
     }

@@ -10,7 +10,13 @@
 #include "Engine/Platform/HeadlessHost.h"
 #include "Engine/Platform/Reachability.h"
 #include "Engine/Platform/Screen.h"
+#if defined(__EMSCRIPTEN__)
+#include "Engine/Platform/WebHost.h"
+
+#include <emscripten/emscripten.h>
+#else
 #include "Engine/Platform/SdlHost.h"
+#endif
 #include "Engine/Platform/SystemLanguage.h"
 #include "Engine/Render/Gl/GlRenderer.h"
 #include "Engine/Render/NullRenderer.h"
@@ -19,6 +25,7 @@
 #include "Engine/Render/RenderWorld.h"
 #include "Engine/Runtime/LogSinks.h"
 #include "Engine/Runtime/QuitSignals.h"
+#include "Engine/Storage/PersistentSync.h"
 #include "Engine/Storage/PreferenceStore.h"
 #include "Engine/UI/UiAssets.h"
 #include "Engine/UI/UiSystem.h"
@@ -53,6 +60,14 @@ std::filesystem::path FirstExisting(const std::vector<std::filesystem::path>& ro
     return roots.front() / relative;
 }
 
+std::unique_ptr<Host> CreateWindowHost(const HostConfig& config) {
+#if defined(__EMSCRIPTEN__)
+    return CreateWebHost(config);
+#else
+    return CreateSdlHost(config);
+#endif
+}
+
 HostConfig HostConfigFrom(const RuntimeOptions& options) {
     HostConfig config;
     config.title = options.app.productName;
@@ -85,7 +100,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
         throw std::runtime_error("cannot create the data directory " + directories_.dataPath.string());
     }
     const HostConfig hostConfig = HostConfigFrom(options_);
-    host_ = options_.headless ? std::make_unique<HeadlessHost>(hostConfig) : CreateSdlHost(hostConfig);
+    host_ = options_.headless ? std::make_unique<HeadlessHost>(hostConfig) : CreateWindowHost(hostConfig);
     InstallLog();
     InstallServices();
 }
@@ -106,6 +121,9 @@ void Runtime::InstallLog() {
     scene_ = std::make_unique<Scene>(std::move(logger));
     if (sinks.warning) {
         scene_->log().Warning(*sinks.warning);
+    }
+    if (const auto storage = PersistentStorageWarning()) {
+        scene_->log().Warning(*storage);
     }
 }
 
@@ -233,12 +251,46 @@ bool Runtime::finished() const {
            (options_.frames && framesRun_ >= *options_.frames);
 }
 
+int Runtime::Finish() {
+    scene_->application().RaiseQuitting();
+    return onFinished_ ? onFinished_(0) : 0;
+}
+
+#if defined(__EMSCRIPTEN__)
+
+// Tells the page that the run is over and with which exit code.
+EM_JS(void, PageRunFinished, (int code), {
+    if (Module.onRunFinished) {
+        Module.onRunFinished(code);
+    }
+});
+
+// The browser owns the loop: it calls a frame at each animation frame, and the page stays alive
+// after the last one.
+int Runtime::Run() {
+    emscripten_set_main_loop_arg(
+        [](void* runtime) {
+            auto& self = *static_cast<Runtime*>(runtime);
+            self.Frame();
+            if (self.finished()) {
+                emscripten_cancel_main_loop();
+                const int code = self.Finish();
+                PageRunFinished(code);
+            }
+        },
+        this, 0, true);
+    return 0; // not reached: the browser's loop never returns here
+}
+
+#else
+
 int Runtime::Run() {
     while (!finished()) {
         Frame();
     }
-    scene_->application().RaiseQuitting();
-    return 0;
+    return Finish();
 }
+
+#endif
 
 } // namespace Engine

@@ -38,8 +38,12 @@ public:
     // One frame: platform events, the scene's frame, present, frame limiter.
     void Frame();
     // Frames until the application quits, a quit signal arrives or the frame limit is reached, then
-    // the application's quit listeners; returns the exit code.
+    // the application's quit listeners and the finish handler; returns the exit code. In the browser
+    // the page's animation frames drive the frames instead and this does not return.
     int Run();
+    // What runs once the last frame has run and the quit listeners have: it gets the runtime's exit
+    // code and returns the run's.
+    void SetFinishHandler(std::function<int(int)> handler) { onFinished_ = std::move(handler); }
     bool finished() const;
 
     // Runs after every frame has been presented into the window and before the buffers swap, with the
@@ -52,6 +56,7 @@ private:
     void InstallAudio();
     void HandleEvents();
     void Present();
+    int Finish();
 
     RuntimeOptions options_;
     AppDirectories directories_;
@@ -63,6 +68,7 @@ private:
     Renderer* renderer_ = nullptr;
     std::vector<PlatformEvent> events_;
     std::vector<std::function<void()>> afterPresent_;
+    std::function<int(int)> onFinished_;
     std::int64_t framesRun_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "Engine/Storage/FloatText.h"
 
+#include "Engine/Core/FloatChars.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -12,9 +14,9 @@ double FloatToStoredDouble(float value) {
         return static_cast<double>(value);
     }
     std::array<char, 32> text{};
-    const auto written = std::to_chars(text.data(), text.data() + text.size(), value);
+    const auto written = ShortestFloatChars(text.data(), text.data() + text.size(), value);
     double result = 0.0;
-    std::from_chars(text.data(), written.ptr, result);
+    FloatFromChars(text.data(), written.ptr, result);
     return result;
 }
 

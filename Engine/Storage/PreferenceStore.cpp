@@ -1,6 +1,7 @@
 #include "Engine/Storage/PreferenceStore.h"
 
 #include "Engine/Storage/DamagedDatabase.h"
+#include "Engine/Storage/PersistentSync.h"
 
 #include <fmt/format.h>
 #include <system_error>
@@ -102,6 +103,7 @@ bool PreferenceStore::Save() {
     }
     pending_.clear();
     clearAll_ = false;
+    RequestPersistentSync();
     return true;
 }
 

@@ -49,7 +49,7 @@ void Statue::ToggleBreakable() {
 }
 
 bool Statue::IsOwnPiece(const Engine::Collider& collider) const {
-    return std::ranges::any_of(colliders, [&](const auto& own) { return own.get() == &collider; });
+    return std::any_of(colliders.begin(), colliders.end(), [&](const auto& own) { return own.get() == &collider; });
 }
 
 } // namespace Tarnwick

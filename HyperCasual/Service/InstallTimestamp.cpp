@@ -48,6 +48,7 @@ std::int64_t InstallTimestamp::GetDirectoryCreateTimestamp(const std::filesystem
         return 0;
     }
     try {
+#if defined(STATX_BTIME)
         struct statx info {};
         if (::statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME, &info) != 0) {
             throw std::system_error(errno, std::generic_category(), "statx " + path.string());
@@ -55,9 +56,18 @@ std::int64_t InstallTimestamp::GetDirectoryCreateTimestamp(const std::filesystem
         if ((info.stx_mask & STATX_BTIME) == 0) {
             throw std::runtime_error("the file system keeps no creation time for " + path.string());
         }
-        const auto created =
-            std::chrono::system_clock::time_point(std::chrono::seconds(info.stx_btime.tv_sec));
-        const std::int64_t result = static_cast<std::int64_t>(info.stx_btime.tv_sec) * 1000000;
+        const std::int64_t seconds = info.stx_btime.tv_sec;
+#else
+        // A file system without creation times (the browser's): the time the directory last
+        // changed, which for a directory made once at install and never renamed into is that time.
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0) {
+            throw std::system_error(errno, std::generic_category(), "stat " + path.string());
+        }
+        const std::int64_t seconds = info.st_mtime;
+#endif
+        const auto created = std::chrono::system_clock::time_point(std::chrono::seconds(seconds));
+        const std::int64_t result = seconds * 1000000;
         log_.Info(fmt::format("\t{:%Y-%m-%d %H:%M:%S} -> {}", created, result));
         return result;
     } catch (const std::exception& error) {

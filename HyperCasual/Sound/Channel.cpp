@@ -42,7 +42,7 @@ void SoundManager::Channel::ApplyVolume(float decibel) {
 
 void SoundManager::Channel::RequestPlay(const std::shared_ptr<SoundManager::Clip>& clip, float baseVolume,
                                         float volumeModifier, bool loop, float pitch, float startDelay,
-                                        float fadeDuration, bool startWithPaused, float silenceDb,
+                                        float fadeDuration, bool startWithPaused, float silenceLevelDb,
                                         bool /*useNativeAudio*/) {
     if (clip == nullptr || clip->Exception().has_value()) {
         return; // the cache has logged why; whatever plays goes on
@@ -60,13 +60,13 @@ void SoundManager::Channel::RequestPlay(const std::shared_ptr<SoundManager::Clip
         fadeSpeed_ = 0.0f;
         fadedVolume_ = baseVolume;
     } else {
-        fadeSpeed_ = (baseVolume - silenceDb) / fadeDuration;
-        fadedVolume_ = silenceDb;
+        fadeSpeed_ = (baseVolume - silenceLevelDb) / fadeDuration;
+        fadedVolume_ = silenceLevelDb;
     }
     ApplyVolume(fadedVolume_ + volumeModifier);
     delay_ = startDelay;
     paused_ = startWithPaused;
-    ManualUpdate(0.0f, volumeModifier, silenceDb);
+    ManualUpdate(0.0f, volumeModifier, silenceLevelDb);
     if (loop) {
         estimatedEndTime_ = SoundManager::Timestamp::max();
     } else {
@@ -75,7 +75,7 @@ void SoundManager::Channel::RequestPlay(const std::shared_ptr<SoundManager::Clip
     }
 }
 
-void SoundManager::Channel::ManualUpdate(float deltaTime, float volumeModifier, float silenceDb) {
+void SoundManager::Channel::ManualUpdate(float deltaTime, float volumeModifier, float silenceLevelDb) {
     if (paused_) {
         return;
     }
@@ -90,9 +90,9 @@ void SoundManager::Channel::ManualUpdate(float deltaTime, float volumeModifier, 
         const float step = std::isinf(fadeSpeed_) ? fadeSpeed_ : fadeSpeed_ * deltaTime;
         // A fade-in ends at the requested level, a fade-out at the threshold.
         const float top = fadeSpeed_ > 0.0f ? baseVolume_ : 0.0f;
-        const float v = std::clamp(step + fadedVolume_, silenceDb, std::max(top, silenceDb));
+        const float v = std::clamp(step + fadedVolume_, silenceLevelDb, std::max(top, silenceLevelDb));
         fadedVolume_ = v;
-        if (fadeSpeed_ < 0.0f && v <= silenceDb) {
+        if (fadeSpeed_ < 0.0f && v <= silenceLevelDb) {
             StopImmediately();
         }
     }
@@ -153,8 +153,8 @@ void SoundManager::Channel::TryResume() {
     }
 }
 
-void SoundManager::Channel::Stop(float fadeDuration, float silenceDb) {
-    fadeSpeed_ = (silenceDb - baseVolume_) / fadeDuration;
+void SoundManager::Channel::Stop(float fadeDuration, float silenceLevelDb) {
+    fadeSpeed_ = (silenceLevelDb - baseVolume_) / fadeDuration;
     // A stop always falls: without time, or from a level at or below the threshold, it is at once.
     if (!(fadeSpeed_ < 0.0f) || fadeDuration <= 0.0f) {
         fadeSpeed_ = -std::numeric_limits<float>::infinity();

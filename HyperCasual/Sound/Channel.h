@@ -46,10 +46,10 @@ public:
     // `volumeModifier` is master plus music or effect level. A clip that failed to load is refused.
     void RequestPlay(const std::shared_ptr<SoundManager::Clip>& clip, float baseVolume, float volumeModifier,
                      bool loop, float pitch, float startDelay, float fadeDuration, bool startWithPaused,
-                     float silenceDb, bool useNativeAudio);
-    void ManualUpdate(float deltaTime, float volumeModifier, float silenceDb);
+                     float silenceLevelDb, bool useNativeAudio);
+    void ManualUpdate(float deltaTime, float volumeModifier, float silenceLevelDb);
     // Fades out from the current level and stops at the silence threshold.
-    void Stop(float fadeDuration, float silenceDb);
+    void Stop(float fadeDuration, float silenceLevelDb);
     void StopImmediately();
     void SetPitch(float pitch);
     // Sets the channel's own level (dB); the source gets it at the next update.

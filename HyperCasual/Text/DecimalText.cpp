@@ -1,5 +1,7 @@
 #include "HyperCasual/Text/DecimalText.h"
 
+#include "Engine/Core/FloatChars.h"
+
 #include <charconv>
 #include <limits>
 
@@ -11,7 +13,7 @@ double DecimalToDouble(std::string_view decimalText) {
     }
     double value = 0.0;
     const char* end = decimalText.data() + decimalText.size();
-    const auto result = std::from_chars(decimalText.data(), end, value, std::chars_format::fixed);
+    const auto result = Engine::FloatFromChars(decimalText.data(), end, value, std::chars_format::fixed);
     if (result.ec != std::errc() || result.ptr != end || decimalText.empty()) {
         return std::numeric_limits<double>::quiet_NaN();
     }

@@ -10,7 +10,6 @@
 #include <glm/vec2.hpp>
 #include <limits>
 #include <memory>
-#include <ranges>
 #include <utility>
 #include <vector>
 
@@ -102,12 +101,14 @@ public:
 
     // Never null; created on first use and never replaced.
     IPointer& MainPointer();
-    // Every per-id pointer in the table, in table order, read when iterated; the table must not
-    // change while it is being iterated.
-    auto GetPointers() {
-        return std::views::all(pointers_) |
-               std::views::transform(
-                   [](const auto& entry) -> std::shared_ptr<IPointer> { return entry.second; });
+    // Every per-id pointer in the table, in table order, as it is now.
+    std::vector<std::shared_ptr<IPointer>> GetPointers() const {
+        std::vector<std::shared_ptr<IPointer>> pointers;
+        pointers.reserve(pointers_.size());
+        for (const auto& entry : pointers_) {
+            pointers.push_back(entry.second);
+        }
+        return pointers;
     }
     // The pointer with that id, or null; never adds one. A view taken from here keeps the pointer's
     // last state after it leaves the table.

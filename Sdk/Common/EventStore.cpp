@@ -1,6 +1,8 @@
 #include "Sdk/Common/EventStore.h"
 
+#include "Engine/Core/StoppableThread.h"
 #include "Engine/Storage/DamagedDatabase.h"
+#include "Engine/Storage/PersistentSync.h"
 #include "Engine/Storage/SqliteDatabase.h"
 #include "Sdk/Common/EventStoreSchema.h"
 
@@ -120,18 +122,87 @@ bool OpenOrReplace(EventFile& file, const std::filesystem::path& path, Note& not
 
 } // namespace
 
+// Writes the batches: on the writer thread, or inline in a build without threads.
+class EventStore::Writer {
+public:
+    Writer(Shared& shared, std::filesystem::path path, const EventStoreOptions& options)
+        : shared_(shared), path_(std::move(path)), file_(path_, options.busyTimeout, options.keepRecords) {}
+
+    void Open() {
+        auto note = [this](Engine::LogType level, std::string message) { Note(level, std::move(message)); };
+        auto report = [this](std::string message) { Report(std::move(message)); };
+        shared_.opened.set_value(OpenOrReplace(file_, path_, note, report));
+    }
+
+    // Writes `batch`, which holds the records up to number `target`, and hands it back for freeing.
+    void Write(std::vector<EventRecord>& batch, std::uint64_t target) {
+        bool written = false;
+        try {
+            file_.Write(batch);
+            written = true;
+            failing_ = false;
+            Engine::RequestPersistentSync();
+        } catch (const std::exception& error) {
+            file_.Close(); // reopen on the next batch: the disk may have room again
+            Report(fmt::format("Event store {} lost {} records: {}", path_.string(), batch.size(),
+                               error.what()));
+        }
+        {
+            std::lock_guard lock(shared_.mutex);
+            shared_.processed = target;
+            if (!written) {
+                shared_.lost += batch.size();
+            }
+            if (shared_.spent.empty()) {
+                shared_.spent.swap(batch);
+            }
+        }
+        shared_.progress.notify_all();
+        batch.clear(); // only when the main thread has not taken the previous batch yet
+    }
+
+private:
+    void Note(Engine::LogType level, std::string message) {
+        std::lock_guard lock(shared_.mutex);
+        shared_.messages.emplace_back(level, std::move(message));
+        shared_.hasMessages.store(true, std::memory_order_release);
+    }
+    void Report(std::string message) {
+        std::lock_guard lock(shared_.mutex);
+        if (!failing_) {
+            shared_.messages.emplace_back(Engine::LogType::Error, std::move(message));
+            shared_.hasMessages.store(true, std::memory_order_release);
+        }
+        failing_ = true;
+    }
+
+    Shared& shared_;
+    std::filesystem::path path_;
+    EventFile file_;
+    bool failing_ = false;
+};
+
 EventStore::EventStore(const std::filesystem::path& directory, Engine::LogSink log, EventStoreOptions options)
     : log_(std::move(log)), filePath_(directory / options.fileName), shared_(std::make_shared<Shared>()),
-      opened_(shared_->opened.get_future().share()), writer_(RunWriter, shared_, filePath_, options) {}
+      opened_(shared_->opened.get_future().share()), batchWindow_(options.batchWindow) {
+    if constexpr (Engine::threadsAvailable) {
+        writer_ = std::thread(RunWriter, shared_, filePath_, options);
+    } else {
+        inlineWriter_ = std::make_unique<Writer>(*shared_, filePath_, options);
+        inlineWriter_->Open();
+    }
+}
 
 EventStore::~EventStore() {
     Flush();
-    {
-        std::lock_guard lock(shared_->mutex);
-        shared_->stop = true;
+    if (writer_.joinable()) {
+        {
+            std::lock_guard lock(shared_->mutex);
+            shared_->stop = true;
+        }
+        shared_->wake.notify_all();
+        writer_.join();
     }
-    shared_->wake.notify_all();
-    writer_.join();
     ReportMessages();
 }
 
@@ -147,9 +218,18 @@ void EventStore::Append(EventRecord record) {
             spent.swap(shared_->spent);
         }
     }
-    // The writer sleeps only while nothing is pending; waking it per record would cost a system call
-    // each time.
-    if (wasEmpty) {
+    if (inlineWriter_) {
+        // Without a writer thread the records gather here and go out together once the batch window
+        // has passed since the first of them.
+        const auto now = std::chrono::steady_clock::now();
+        if (!firstPendingAt_) {
+            firstPendingAt_ = now;
+        } else if (now - *firstPendingAt_ >= batchWindow_) {
+            WriteInline();
+        }
+    } else if (wasEmpty) {
+        // The writer sleeps only while nothing is pending; waking it per record would cost a system
+        // call each time.
         shared_->wake.notify_one();
     }
     if (shared_->hasMessages.load(std::memory_order_acquire)) {
@@ -158,6 +238,9 @@ void EventStore::Append(EventRecord record) {
 }
 
 bool EventStore::Flush() {
+    if (inlineWriter_) {
+        WriteInline();
+    }
     std::uint64_t lost = 0;
     {
         std::unique_lock lock(shared_->mutex);
@@ -188,24 +271,8 @@ void EventStore::ReportMessages() {
 
 void EventStore::RunWriter(std::shared_ptr<Shared> shared, std::filesystem::path path,
                            EventStoreOptions options) {
-    EventFile file(path, options.busyTimeout, options.keepRecords);
-    bool failing = false;
-    auto report = [&](std::string message) {
-        std::lock_guard lock(shared->mutex);
-        if (!failing) {
-            shared->messages.emplace_back(Engine::LogType::Error, std::move(message));
-            shared->hasMessages.store(true, std::memory_order_release);
-        }
-        failing = true;
-    };
-
-    auto note = [&](Engine::LogType level, std::string message) {
-        std::lock_guard lock(shared->mutex);
-        shared->messages.emplace_back(level, std::move(message));
-        shared->hasMessages.store(true, std::memory_order_release);
-    };
-    shared->opened.set_value(OpenOrReplace(file, path, note, report));
-
+    Writer writer(*shared, std::move(path), options);
+    writer.Open();
     std::vector<EventRecord> batch;
     for (;;) {
         std::uint64_t target = 0;
@@ -220,29 +287,22 @@ void EventStore::RunWriter(std::shared_ptr<Shared> shared, std::filesystem::path
             batch.swap(shared->pending); // the batch is empty here: it was cleared outside the lock
             target = shared->appended;
         }
-        bool written = false;
-        try {
-            file.Write(batch);
-            written = true;
-            failing = false;
-        } catch (const std::exception& error) {
-            file.Close(); // reopen on the next batch: the disk may have room again
-            report(
-                fmt::format("Event store {} lost {} records: {}", path.string(), batch.size(), error.what()));
-        }
-        {
-            std::lock_guard lock(shared->mutex);
-            shared->processed = target;
-            if (!written) {
-                shared->lost += batch.size();
-            }
-            if (shared->spent.empty()) {
-                shared->spent.swap(batch);
-            }
-        }
-        shared->progress.notify_all();
-        batch.clear(); // only when the main thread has not taken the previous batch yet
+        writer.Write(batch, target);
     }
+}
+
+void EventStore::WriteInline() {
+    std::uint64_t target = 0;
+    {
+        std::lock_guard lock(shared_->mutex);
+        if (shared_->pending.empty()) {
+            return;
+        }
+        inlineBatch_.swap(shared_->pending);
+        target = shared_->appended;
+    }
+    inlineWriter_->Write(inlineBatch_, target);
+    firstPendingAt_.reset();
 }
 
 } // namespace Sdk

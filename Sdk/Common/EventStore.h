@@ -81,8 +81,10 @@ private:
         bool stop = false;
     };
 
+    class Writer;
     static void RunWriter(std::shared_ptr<Shared> shared, std::filesystem::path path,
                           EventStoreOptions options);
+    void WriteInline();
     void ReportMessages();
 
     Engine::LogSink log_;
@@ -90,7 +92,12 @@ private:
     std::shared_ptr<Shared> shared_;
     std::shared_future<bool> opened_;
     std::uint64_t reportedLost_ = 0;
-    std::jthread writer_;
+    std::chrono::milliseconds batchWindow_;
+    std::thread writer_;
+    // A build without threads writes on the caller's thread.
+    std::unique_ptr<Writer> inlineWriter_;
+    std::vector<EventRecord> inlineBatch_;
+    std::optional<std::chrono::steady_clock::time_point> firstPendingAt_;
 };
 
 } // namespace Sdk

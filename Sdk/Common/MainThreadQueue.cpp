@@ -1,5 +1,7 @@
 #include "Sdk/Common/MainThreadQueue.h"
 
+#include "Engine/Core/StoppableThread.h"
+
 #include <iterator>
 #include <utility>
 
@@ -40,8 +42,12 @@ std::size_t MainThreadQueue::Pump() {
 
 void MainThreadQueue::RunInBackground(std::function<std::function<void()>()> work) {
     JoinFinishedWorkers();
+    if constexpr (!Engine::threadsAvailable) {
+        Post(work());
+        return;
+    }
     auto done = std::make_shared<std::atomic<bool>>(false);
-    std::jthread thread([this, done, work = std::move(work)] {
+    std::thread thread([this, done, work = std::move(work)] {
         std::function<void()> callback = work();
         Post(std::move(callback));
         done->store(true);

@@ -29,7 +29,8 @@ public:
     // stay queued and the exception passes to the caller.
     std::size_t Pump();
 
-    // Runs `work` on a background thread; the callback it returns (if any) is posted when it is done.
+    // Runs `work` on a background thread (at once, in a build without threads); the callback it
+    // returns (if any) is posted when it is done.
     void RunInBackground(std::function<std::function<void()>()> work);
 
     // Blocks until all background work has finished and posted its callback (not delivered it).
@@ -40,7 +41,7 @@ public:
 private:
     struct Worker {
         std::shared_ptr<std::atomic<bool>> done;
-        std::jthread thread;
+        std::thread thread;
     };
     void JoinFinishedWorkers();
 

@@ -5,7 +5,11 @@
 #include "Sdk/Attribution/LocalAttribution.h"
 #include "Sdk/Common/EventStore.h"
 #include "Sdk/Common/SceneQueue.h"
+#if defined(__EMSCRIPTEN__)
+#include "Sdk/Haptics/BrowserHaptics.h"
+#else
 #include "Sdk/Haptics/DesktopHaptics.h"
+#endif
 
 namespace Sdk {
 
@@ -24,7 +28,11 @@ void InstallLocalSdks(Engine::Scene& scene, const LocalSdkOptions& options) {
     attribution.attributionFile = options.attributionFile;
     scene.AddService<IAttribution>(
         std::make_unique<LocalAttribution>(store, queue, log, std::move(attribution)));
+#if defined(__EMSCRIPTEN__)
+    scene.AddService<IHaptics>(CreateBrowserHaptics());
+#else
     scene.AddService<IHaptics>(CreateDesktopHaptics(options.headless));
+#endif
 }
 
 } // namespace Sdk

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <epoxy/gl.h>
+#include "Engine/Render/Gl/GlApi.h"
+
 #include <utility>
 
 namespace Engine {

@@ -7,7 +7,7 @@
 namespace Engine {
 
 GlslDialect CurrentGlslDialect() {
-    return epoxy_is_desktop_gl() ? GlslDialect::Desktop330 : GlslDialect::Es300;
+    return GlContextIsDesktop() ? GlslDialect::Desktop330 : GlslDialect::Es300;
 }
 
 std::string GlslHeader(GlslDialect dialect) {

@@ -1,0 +1,36 @@
+# The browser build of `tarnwick`: tarnwick.js and tarnwick.wasm, the content packed into
+# tarnwick.data, and the page that starts them, all in one folder (TARNWICK_WEB_OUTPUT).
+set(TARNWICK_WEB_OUTPUT ${PROJECT_BINARY_DIR}/page CACHE PATH "the folder of the web page")
+set(TARNWICK_WEB_FONTS "" CACHE PATH "the page's fonts, cut to the game's characters (scripts/web makes them)")
+
+target_sources(tarnwick PRIVATE WebExports.cpp)
+set_target_properties(tarnwick PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TARNWICK_WEB_OUTPUT} SUFFIX ".js")
+
+# What the page packs: the three content roots where the program looks for them, and the fonts where
+# the text system looks for them.
+set(packed
+  --preload-file "${PROJECT_SOURCE_DIR}/Content@/content/game"
+  --preload-file "${PROJECT_SOURCE_DIR}/HyperCasual/Content@/content/layer"
+  --preload-file "${TARNWICK_GENERATED_CONTENT}@/content/generated")
+if(TARNWICK_WEB_FONTS)
+  list(APPEND packed --preload-file "${TARNWICK_WEB_FONTS}@/usr/share/fonts")
+endif()
+
+target_link_options(tarnwick PRIVATE
+  -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=67108864
+  -sTOTAL_STACK=5242880
+  -sMIN_WEBGL_VERSION=2
+  -sMAX_WEBGL_VERSION=2
+  -sFORCE_FILESYSTEM=1
+  -lidbfs.js
+  -lopenal
+  "-sEXPORTED_FUNCTIONS=['_main','_free','_tarnwick_dump_events']"
+  "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','UTF8ToString','ccall','addRunDependency','removeRunDependency']"
+  ${packed})
+
+add_custom_command(TARGET tarnwick POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_CURRENT_SOURCE_DIR}/Web/index.html
+          ${CMAKE_CURRENT_SOURCE_DIR}/Web/tarnwick-page.js ${TARNWICK_WEB_OUTPUT}
+  VERBATIM)

@@ -127,6 +127,6 @@ macro(pkg_check_modules prefix)
   endif()
 endmacro()
 
-# The GL entry points of the web build.
+# The GL entry points of the web build (libepoxy's part on the desktop).
 add_library(gl_api INTERFACE)
 target_link_libraries(gl_api INTERFACE OpenGL::GLES3)

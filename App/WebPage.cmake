@@ -2,6 +2,8 @@
 # tarnwick.data, and the page that starts them, all in one folder (TARNWICK_WEB_OUTPUT).
 set(TARNWICK_WEB_OUTPUT ${PROJECT_BINARY_DIR}/page CACHE PATH "the folder of the web page")
 set(TARNWICK_WEB_FONTS "" CACHE PATH "the page's fonts, cut to the game's characters (scripts/web makes them)")
+set(TARNWICK_WEB_GENERATED_CONTENT ${TARNWICK_GENERATED_CONTENT} CACHE PATH
+    "the content the build makes, as the page packs it (scripts/web: the sounds as Ogg Vorbis)")
 
 target_sources(tarnwick PRIVATE WebExports.cpp)
 set_target_properties(tarnwick PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TARNWICK_WEB_OUTPUT} SUFFIX ".js")
@@ -9,11 +11,11 @@ set_target_properties(tarnwick PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TARNWICK_WE
 # What the page packs: the three content roots where the program looks for them, and the fonts where
 # the text system looks for them.
 set(packed
-  --preload-file "${PROJECT_SOURCE_DIR}/Content@/content/game"
-  --preload-file "${PROJECT_SOURCE_DIR}/HyperCasual/Content@/content/layer"
-  --preload-file "${TARNWICK_GENERATED_CONTENT}@/content/generated")
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/Content@/content/game"
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/HyperCasual/Content@/content/layer"
+  "SHELL:--preload-file ${TARNWICK_WEB_GENERATED_CONTENT}@/content/generated")
 if(TARNWICK_WEB_FONTS)
-  list(APPEND packed --preload-file "${TARNWICK_WEB_FONTS}@/usr/share/fonts")
+  list(APPEND packed "SHELL:--preload-file ${TARNWICK_WEB_FONTS}@/usr/share/fonts")
 endif()
 
 target_link_options(tarnwick PRIVATE

@@ -211,6 +211,7 @@ void Player::ThrowHook(GrapplingHook& hook) {
         IsTapScheme() ? (currentPointerState && currentPointerState != lastPointerState) : !lastPointerState;
     if (firstFrameOfPress) {
         PlayHookSound(hook, HookThrowClip);
+        scene().log().Info("Hook thrown");
     }
     ShowIndicator(hook.NextTarget, true);
 }
@@ -263,6 +264,7 @@ void Player::RetractHook(GrapplingHook& hook) {
     }
     if (play) {
         PlayHookSound(hook, HookRetractClip);
+        scene().log().Info("Hook released");
     }
 }
 

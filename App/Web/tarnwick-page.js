@@ -52,6 +52,8 @@
 
   const tarnwick = {
     finished: false,
+    // The run's most recent log lines (the log also goes to the console).
+    log: [],
     exitCode: null,
     frames: 0,
     // The JSON lines `tarnwick --dump-events` prints for this page's data.
@@ -143,7 +145,13 @@
     arguments: commandLine(window.location.search),
     preRun: [mountDataDirectory],
     print: (text) => console.log(text),
-    printErr: (text) => console.error(text),
+    printErr: (text) => {
+      console.error(text);
+      tarnwick.log.push(text);
+      if (tarnwick.log.length > 2000) {
+        tarnwick.log.splice(0, 1000);
+      }
+    },
     requestStorageSync: syncToDatabase,
     setStatus: (text) => {
       if (status) {

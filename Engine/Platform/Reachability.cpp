@@ -1,10 +1,15 @@
 #include "Engine/Platform/Reachability.h"
 
 #include <algorithm>
-#include <ifaddrs.h>
 #include <map>
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/emscripten.h>
+#else
+#include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
+#endif
 
 namespace Engine {
 
@@ -14,6 +19,23 @@ NetworkReachability ReachabilityOf(const std::vector<NetworkInterfaceState>& int
     });
     return reachable ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
 }
+
+#if defined(__EMSCRIPTEN__)
+
+namespace {
+EM_JS(int, BrowserIsOnline, (), { return typeof navigator == = "undefined" || navigator.onLine ? 1 : 0; });
+} // namespace
+
+// A page sees no interfaces: the browser's online flag stands for one that is up with an address.
+std::vector<NetworkInterfaceState> ReadNetworkInterfaces() {
+    NetworkInterfaceState browser;
+    browser.name = "browser";
+    browser.up = BrowserIsOnline() != 0;
+    browser.hasAddress = browser.up;
+    return {browser};
+}
+
+#else
 
 std::vector<NetworkInterfaceState> ReadNetworkInterfaces() {
     ifaddrs* list = nullptr;
@@ -38,6 +60,8 @@ std::vector<NetworkInterfaceState> ReadNetworkInterfaces() {
     }
     return interfaces;
 }
+
+#endif
 
 NetworkReachability Reachability::Current() const {
     return offline_ ? NetworkReachability::NotReachable : ReachabilityOf(ReadNetworkInterfaces());

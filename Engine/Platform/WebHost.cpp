@@ -151,7 +151,8 @@ private:
             const FingerIds::FingerKey finger{kTouchDevice, touch.identifier};
             const glm::vec2 position(static_cast<float>(touch.targetX), static_cast<float>(touch.targetY));
             if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
-                host.pending_.push_back(WindowPointerEvent{PointerPhase::Down, host.fingers_.Press(finger), position});
+                host.pending_.push_back(
+                    WindowPointerEvent{PointerPhase::Down, host.fingers_.Press(finger), position});
             } else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
                 if (const auto id = host.fingers_.Find(finger)) {
                     host.pending_.push_back(WindowPointerEvent{PointerPhase::Move, *id, position});

@@ -28,7 +28,7 @@ target_link_options(tarnwick PRIVATE
   -sFORCE_FILESYSTEM=1
   -lidbfs.js
   -lopenal
-  "-sEXPORTED_FUNCTIONS=['_main','_free','_tarnwick_dump_events']"
+  "-sEXPORTED_FUNCTIONS=['_main','_free','_tarnwick_dump_events','_tarnwick_stored_preference']"
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','UTF8ToString','ccall','addRunDependency','removeRunDependency']"
   ${packed})
 

@@ -63,6 +63,14 @@
       Module._free(pointer);
       return text;
     },
+    // A stored preference as text ("" when there is none), e.g. storedPreference("levelIndex").
+    storedPreference(key) {
+      const pointer = Module.ccall("tarnwick_stored_preference", "number", ["string", "string"],
+        [dataDirectory, key]);
+      const text = Module.UTF8ToString(pointer);
+      Module._free(pointer);
+      return text;
+    },
     // The bot's report as an object, once it has finished; null before.
     report() {
       try {

@@ -23,7 +23,8 @@ NetworkReachability ReachabilityOf(const std::vector<NetworkInterfaceState>& int
 #if defined(__EMSCRIPTEN__)
 
 namespace {
-EM_JS(int, BrowserIsOnline, (), { return typeof navigator == = "undefined" || navigator.onLine ? 1 : 0; });
+// Only "==" in EM_JS bodies: C++ tools (clang-format) split "===" into "== =".
+EM_JS(int, BrowserIsOnline, (), { return typeof navigator != "object" || navigator.onLine ? 1 : 0; });
 } // namespace
 
 // A page sees no interfaces: the browser's online flag stands for one that is up with an address.

@@ -11,8 +11,8 @@ constexpr std::int64_t kDefaultPulseMilliseconds = 400;
 // Browsers cut longer patterns short; a pulse is clamped to what they accept.
 constexpr std::int64_t kLongestPulseMilliseconds = 10000;
 
-EM_JS(int, BrowserCanVibrate, (),
-      { return typeof navigator != = "undefined" && "vibrate" in navigator ? 1 : 0; });
+// Only "==" in EM_JS bodies: C++ tools (clang-format) split "!==" into "!= =".
+EM_JS(int, BrowserCanVibrate, (), { return typeof navigator == "object" && "vibrate" in navigator ? 1 : 0; });
 EM_JS(void, BrowserVibrate, (int milliseconds), { navigator.vibrate(milliseconds); });
 
 class BrowserHaptics final : public IHaptics {

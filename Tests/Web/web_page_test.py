@@ -1,0 +1,118 @@
+#!/usr/bin/python3
+"""The game's web page in a real browser: headless chromium (WebGL 2 on its software rasteriser)
+loads the page from a local server, draws, plays, stores and takes touches.
+
+    web_page_test.py PAGE_FOLDER [unittest arguments]
+"""
+import json
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from png import read_pixels  # noqa: E402
+from webdriver import Browser, PageServer  # noqa: E402
+
+PAGE = None
+SERVER = None
+
+STARTED = "window.tarnwick && window.tarnwick.log.some((line) => line.includes('SetReso'))"
+
+
+def setUpModule():
+    global SERVER
+    SERVER = PageServer(PAGE)
+
+
+def tearDownModule():
+    SERVER.close()
+
+
+def events_of(browser):
+    return [json.loads(line) for line in browser.run("return window.tarnwick.dumpEvents();").splitlines()
+            if line.startswith("{")]
+
+
+def named(events, kind):
+    return [event["name"] for event in events if event["kind"] == kind]
+
+
+def groups(events):
+    return {event["name"]: event["parameters"]["value"] for event in events
+            if event["sdk"] == "analytics" and event["kind"] == "user_property"}
+
+
+def distinct_share(before, after):
+    """The share of pixels that differ between two screenshots of the same size."""
+    width, height, first = read_pixels(before)
+    _, _, second = read_pixels(after)
+    changed = sum(1 for y in range(0, height, 2) for x in range(0, width, 2)
+                  if sum(abs(a - b) for a, b in zip(first[y][x], second[y][x])) > 24)
+    return changed / (((height + 1) // 2) * ((width + 1) // 2))
+
+
+class WebPage(unittest.TestCase):
+    def setUp(self):
+        self.browser = Browser()
+
+    def tearDown(self):
+        self.browser.close()
+
+    def test_the_first_frames_show_the_level(self):
+        self.browser.open(SERVER.url + "index.html")
+        self.browser.wait_for(STARTED, 60)
+        self.browser.wait_for("window.tarnwick.log.length > 3", 30)
+        drawn = self.browser.screenshot_png()
+        self.browser.run("document.body.innerHTML = ''; document.body.style.background = '#000'; return 0;")
+        empty = self.browser.screenshot_png()
+        # The level fills the portrait frame: most of it differs from an empty black page.
+        self.assertGreater(distinct_share(empty, drawn), 0.4)
+
+    def test_the_bot_clears_two_levels_and_a_reload_goes_on_from_the_stored_level(self):
+        browser = self.browser
+        browser.open(SERVER.url + "index.html?autoplay=1&levels=2&seed=1")
+        browser.wait_for("window.tarnwick && window.tarnwick.finished", 400, poll=1)
+        self.assertEqual(browser.run("return window.tarnwick.exitCode;"), 0)
+        report = browser.run("return window.tarnwick.report();")
+        self.assertEqual([level["cleared"] for level in report["levels"]], [True, True], report)
+        first = events_of(browser)
+        flow = [name for name in named(first, "event") if name.startswith(("qv_first", "level_"))]
+        self.assertEqual(flow[:5], ["qv_first_open", "level_started", "level_finished", "level_started",
+                                    "level_finished"])
+        self.assertTrue(browser.run("return window.tarnwick.persistent;"), "IndexedDB keeps the data")
+        stored_index_after_first_run = browser.run("return window.tarnwick.storedPreference('levelIndex');")
+        browser.run("return window.tarnwick.flushStorage();")
+        browser.wait_for("!window.tarnwick.syncing", 30)
+
+        browser.open(SERVER.url + "index.html?autoplay=1&levels=1&seed=2")
+        browser.wait_for("window.tarnwick && window.tarnwick.finished", 300, poll=1)
+        again = events_of(browser)
+        self.assertGreater(len(again), len(first), "the events of both runs are in the stored file")
+        second = again[len(first):]
+        self.assertNotIn("qv_first_open", named(second, "event"), "a reload is no first open")
+        self.assertEqual(groups(second), groups(first), "the same A/B groups after the reload")
+        # The first run cleared levels 1 and 2 and stored index 2; the reload plays that level and
+        # stores the next.
+        report = browser.run("return window.tarnwick.report();")
+        self.assertEqual(len(report["levels"]), 1)
+        self.assertEqual(stored_index_after_first_run, "2")
+        self.assertEqual(browser.run("return window.tarnwick.storedPreference('levelIndex');"), "3")
+
+    def test_a_touch_throws_a_hook_and_lifting_the_finger_releases_it(self):
+        browser = self.browser
+        browser.open(SERVER.url + "index.html")
+        browser.wait_for(STARTED, 60)
+        browser.wait_for("window.tarnwick.log.length > 3", 30)
+        width, height = browser.run("return [window.innerWidth, window.innerHeight];")
+        browser.touch(width / 2, height * 0.45, hold_ms=900)
+        browser.wait_for("window.tarnwick.log.some((line) => line.includes('Hook released'))", 30)
+        log = browser.run("return window.tarnwick.log;")
+        thrown = [i for i, line in enumerate(log) if "Hook thrown" in line]
+        released = [i for i, line in enumerate(log) if "Hook released" in line]
+        self.assertTrue(thrown, "the touch threw a hook")
+        self.assertLess(thrown[0], released[0], "thrown first, released when the finger lifted")
+
+
+if __name__ == "__main__":
+    PAGE = os.path.abspath(sys.argv.pop(1))
+    unittest.main()

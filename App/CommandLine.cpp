@@ -100,7 +100,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--screenshot-frame", options.screenshotFrame,
                    "the frame --screenshot captures (1 = first)")
         ->check(WholeBetween("--screenshot-frame", 1, Limits::maxFrames));
-    app.add_option("--seed", options.seed, "seed of the game's random numbers")
+    app.add_option("--seed", options.seed, "seed of the game's random numbers (default: drawn, and logged)")
         ->check(WholeBetween("--seed", 0, Limits::maxSeed));
     app.add_option("--fps-cap", options.fpsCap, "hold a window's frame rate at or below N frames a second")
         ->check(WholeBetween("--fps-cap", 1, Limits::maxFpsCap));

@@ -42,9 +42,14 @@ constexpr float headwayStep = 2.0f;
 // Steering while a hook holds: the finger slides sideways from where it pressed, by this much of the
 // screen's shorter side per world unit the hero is off the goal's line, less this much per unit of
 // sideways speed (so the hero does not swing across the line), at most `maxSteer` either way.
-constexpr float steerPerUnitOff = 0.02f;
-constexpr float steerPerUnitSpeed = 0.01f;
-constexpr float maxSteer = 0.15f;
+constexpr float steerPerUnitOff = 0.015f;
+constexpr float steerPerUnitSpeed = 0.02f;
+constexpr float maxSteer = 0.12f;
+// The rocket variant's jet fires only past its dead zone: a correction past this much slides just past
+// it (`jetSteer`), so the corrections worth making fire it.
+constexpr float jetSteerThreshold = 0.02f;
+// Just past the dead zone: the jet's push grows with the slide, and a full one throws the hero about.
+constexpr float jetSteer = 0.09f;
 // Slides shorter than this (pixels) are not made: no stream of moves for a finger at rest.
 constexpr float steerStepPixels = 2.0f;
 } // namespace
@@ -242,6 +247,8 @@ bool AutoplayBot::Lost(const glm::vec3& body, const Engine::Bounds& goal) {
     return true;
 }
 
+static_assert(jetSteer > Player::JetDeadZone, "a slide of jetSteer fires the jet");
+
 void AutoplayBot::Steer(const glm::vec3& body, const glm::vec3& goal) {
     const auto* screen = scene().FindService<Engine::Screen>();
     auto* events = scene().FindService<Engine::EventSystem>();
@@ -252,8 +259,11 @@ void AutoplayBot::Steer(const glm::vec3& body, const glm::vec3& goal) {
     }
     const auto width = static_cast<float>(screen->width());
     const auto shorter = static_cast<float>(std::min(screen->width(), screen->height()));
-    const float steer = std::clamp(steerPerUnitOff * (goal.x - body.x) - steerPerUnitSpeed * rb->velocity().x,
-                                   -maxSteer, maxSteer);
+    float steer = std::clamp(steerPerUnitOff * (goal.x - body.x) - steerPerUnitSpeed * rb->velocity().x,
+                             -maxSteer, maxSteer);
+    if (hero->horizontalMoveAb == "WithRocket" && std::abs(steer) > jetSteerThreshold) {
+        steer = std::copysign(jetSteer, steer);
+    }
     glm::vec2 point(std::clamp(pressedAt_.x + steer * shorter, 1.0f, width - 2.0f), pressedAt_.y);
     // A slide onto the restart button would not press it, but keep clear of it all the same.
     if (const auto button = RestartRect(); button && button->Contains(point)) {

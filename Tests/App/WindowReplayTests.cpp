@@ -64,6 +64,11 @@ TEST(WindowReplay, APlayersWindowedGameReplaysHeadlessToTheSameRecordAndEvents) 
             {"--window", "270x600", "--quiet", "--ab", "ControlScheme=AnywhereV2", "--ab",
              "HorizontalMove=On", "--record-input", recording.string(), "--data-dir", played.string()});
         ASSERT_GT(child, 0);
+        // Into the level first: once the layer has stored its first record, and its first frames after.
+        for (int wait = 0; wait < 200 && TestSupport::StoredRecordWithoutWallClock(played).is_null(); ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
         // Two swings towards the ceiling ahead, then Esc quits.
         Hold(135, 150, 170, std::chrono::milliseconds(900));
         Hold(135, 120, 100, std::chrono::milliseconds(700));

@@ -99,7 +99,10 @@ std::unique_ptr<Host> CreateHost(const RuntimeOptions& options) {
     }
     InputRecording header;
     header.seed = *options.seed;
-    if (options.headless && !options.replay) {
+    // A replay recorded again is the recording it plays.
+    if (options.replay) {
+        header.fixedDeltaTime = options.replay->fixedDeltaTime;
+    } else if (options.headless) {
         header.fixedDeltaTime = options.deltaTime;
     }
     header.app = options.recordingAppOptions;

@@ -70,9 +70,13 @@ TEST(ReproducibleRuns, TheDrawnSeedRepeatsABotRunAndItsRecordingReplaysIt) {
               TestSupport::FileBytes(root.path() / "drawn.jsonl"))
         << "the same input recording";
 
-    const GameRun replayed =
-        RunTarnwick(root.path(), "replayed", "--replay " + (root.path() / "drawn.jsonl").string());
+    const GameRun replayed = RunTarnwick(root.path(), "replayed",
+                                         "--replay " + (root.path() / "drawn.jsonl").string() +
+                                             " --record-input " + (root.path() / "replayed.jsonl").string());
     ExpectSameRun(drawn, replayed, "--replay");
+    EXPECT_EQ(TestSupport::FileBytes(root.path() / "replayed.jsonl"),
+              TestSupport::FileBytes(root.path() / "drawn.jsonl"))
+        << "recorded again, frame by frame the same";
 }
 
 TEST(ReproducibleRuns, ABrokenRecordingIsRefusedWithItsFileAndLine) {

@@ -1,6 +1,7 @@
 #include "App/CommandLine.h"
 
 #include "App/Identity.h"
+#include "App/Replay.h"
 #include "Engine/Runtime/OptionNumbers.h"
 #include "Game/AbTests.h"
 
@@ -79,6 +80,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     std::optional<std::string> dataDirectory;
     std::optional<std::string> contentDirectory;
     std::optional<std::string> screenshot;
+    std::optional<std::string> recordInput;
+    std::optional<std::string> replay;
     bool quiet = false;
     app.add_flag("--headless", options.headless,
                  "run with no window and no audio device, as fast as possible");
@@ -97,11 +100,16 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--screenshot-frame", options.screenshotFrame,
                    "the frame --screenshot captures (1 = first)")
         ->check(WholeBetween("--screenshot-frame", 1, Limits::maxFrames));
-    app.add_option("--seed", options.seed, "seed of the game's random numbers")
+    app.add_option("--seed", options.seed, "seed of the game's random numbers (default: drawn, and logged)")
         ->check(WholeBetween("--seed", 0, Limits::maxSeed));
     app.add_option("--fps-cap", options.fpsCap, "hold a window's frame rate at or below N frames a second")
         ->check(WholeBetween("--fps-cap", 1, Limits::maxFpsCap));
     app.add_flag("--quiet", quiet, "log to the data directory only, not to standard error");
+    app.add_option("--record-input", recordInput,
+                   "write every frame's input and frame time here (JSON lines), for --replay");
+    auto* replayOption = app.add_option(
+        "--replay", replay,
+        "play a --record-input recording back headless, frame by frame, on its options and seed");
 
     GameOptions& game = result.game;
     std::optional<std::string> report;
@@ -147,7 +155,19 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         return result;
     }
     options.logToConsole = !quiet;
-    if (!game.autoplay) {
+    result.arguments.assign(argv + std::min(argc, 1), argv + argc);
+    if (replay) {
+        // The game's options come from the recording; only where this run's output goes is its own.
+        for (const CLI::Option* option : app.get_options()) {
+            if (option->count() > 0 && option != replayOption && !IsReplayOutputOption(option->get_name())) {
+                return Rejected(std::move(result), option->get_name() +
+                                                       " cannot go with --replay: the recording holds the "
+                                                       "game's options (with it go " +
+                                                       ReplayOutputOptionsText() + ")");
+            }
+        }
+        result.replay = *replay;
+    } else if (!game.autoplay) {
         for (const CLI::Option* option : {levels, botTrace, reportOption}) {
             if (option->count() > 0) {
                 return Rejected(std::move(result), option->get_name() + " needs --autoplay");
@@ -169,6 +189,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     }
     if (report) {
         game.report = *report;
+    }
+    if (recordInput) {
+        options.recordInput = *recordInput;
+        options.recordingAppOptions = RecordingAppOptions(result.arguments);
     }
     for (const std::string& group : abGroups) {
         const auto equals = group.find('=');

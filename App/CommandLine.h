@@ -32,6 +32,10 @@ struct CommandLine {
     SdkOptions sdk;
     // Print what the local SDKs recorded in the data directory, then exit.
     bool dumpEvents = false;
+    // Play this input recording back (see App/Replay.h) instead of a player or the window's clock.
+    std::optional<std::filesystem::path> replay;
+    // The arguments as given, without the program's name.
+    std::vector<std::string> arguments;
     // Set when the command line was not understood or help was asked for; the text to print.
     std::optional<std::string> message;
     int exitCode = 0;

@@ -43,7 +43,8 @@ int Game::Finish(int code) {
         return code;
     }
     const Tarnwick::AutoplayReport& report = bot_->report();
-    std::cout << report.Summary() << std::flush;
+    // The seed (drawn when none was given) repeats the run with --seed.
+    std::cout << report.Summary() << "seed " << runtime_.options().seed.value_or(0) << "\n" << std::flush;
     if (options_.report) {
         std::ofstream file(*options_.report);
         file << report.ToJson();

@@ -1,5 +1,6 @@
 #include "App/CommandLine.h"
 #include "App/Game.h"
+#include "App/Replay.h"
 #include "App/SdkSet.h"
 #include "Engine/Runtime/QuitSignals.h"
 #include "Engine/Runtime/Runtime.h"
@@ -18,6 +19,9 @@ int main(int argc, char** argv) {
     }
     Engine::InstallQuitSignalHandlers();
     try {
+        if (commandLine.replay) {
+            commandLine = ReplayCommandLine(commandLine);
+        }
         Engine::Runtime runtime(std::move(commandLine.runtime));
         const SdkSet sdks(runtime, commandLine.sdk);
         Game game(runtime, std::move(commandLine.game));

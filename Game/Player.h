@@ -73,6 +73,8 @@ public:
 
     static constexpr float PullDelay = 0.3f;     // throw time before the full pull
     static constexpr float RetractDelay = 0.15f; // time the hook takes to come back
+    // Finger travel (in screen short sides) below which the rocket variant's jet stays off.
+    static constexpr float JetDeadZone = 0.08f;
 
     using Clip = std::shared_ptr<const Engine::AudioClip>;
 

@@ -10,8 +10,6 @@ namespace {
 // Steering strengths: force per unit of normalised finger travel per second of step.
 constexpr float SidewaysPush = 150000.0f;
 constexpr float JetPush = 175000.0f;
-// Finger travel below which the jet stays off.
-constexpr float JetDeadZone = 0.08f;
 
 void SetActive(const Engine::Ref<Engine::Transform>& object, bool active) {
     if (object) {

@@ -23,14 +23,20 @@
 #include "Engine/Render/RenderAssets.h"
 #include "Engine/Render/RenderPipeline.h"
 #include "Engine/Render/RenderWorld.h"
+#include "Engine/Runtime/InputRecording.h"
 #include "Engine/Runtime/LogSinks.h"
 #include "Engine/Runtime/QuitSignals.h"
+#include "Engine/Runtime/RecordingHost.h"
+#include "Engine/Runtime/ReplayHost.h"
 #include "Engine/Storage/PersistentSync.h"
 #include "Engine/Storage/PreferenceStore.h"
 #include "Engine/UI/UiAssets.h"
 #include "Engine/UI/UiSystem.h"
 
+#include <algorithm>
 #include <cmath>
+#include <fmt/format.h>
+#include <random>
 #include <spdlog/spdlog.h>
 #include <stdexcept>
 
@@ -82,11 +88,54 @@ HostConfig HostConfigFrom(const RuntimeOptions& options) {
     }
     return config;
 }
+
+// A replay runs on the recorded seed and fixed frame time, headless, and no longer than the recording.
+void TakeReplayedOptions(RuntimeOptions& options) {
+    const InputRecording& recording = *options.replay;
+    options.headless = true;
+    options.seed = recording.seed;
+    options.deltaTime = recording.fixedDeltaTime.value_or(options.deltaTime);
+    const auto recorded = static_cast<std::int64_t>(recording.frames.size());
+    options.frames = std::min(options.frames.value_or(recorded), recorded);
+}
+
+std::unique_ptr<Host> CreateHost(const RuntimeOptions& options) {
+    const HostConfig config = HostConfigFrom(options);
+    std::unique_ptr<Host> host;
+    if (options.replay) {
+        host = std::make_unique<ReplayHost>(options.replay);
+    } else if (options.headless) {
+        host = std::make_unique<HeadlessHost>(config);
+    } else {
+        host = CreateWindowHost(config);
+    }
+    if (!options.recordInput) {
+        return host;
+    }
+    InputRecording header;
+    header.seed = *options.seed;
+    // A replay recorded again is the recording it plays.
+    if (options.replay) {
+        header.fixedDeltaTime = options.replay->fixedDeltaTime;
+    } else if (options.headless) {
+        header.fixedDeltaTime = options.deltaTime;
+    }
+    header.app = options.recordingAppOptions;
+    return std::make_unique<RecordingHost>(std::move(host), *options.recordInput, std::move(header));
+}
 } // namespace
 
 Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     if (!std::isfinite(options_.deltaTime) || options_.deltaTime <= 0.0) {
         throw std::invalid_argument("the frame time must be positive");
+    }
+    if (options_.replay) {
+        TakeReplayedOptions(options_);
+    }
+    // A run without a seed draws one and says which: the same seed and options repeat the run.
+    const bool seedDrawn = !options_.seed;
+    if (seedDrawn) {
+        options_.seed = std::random_device{}();
     }
     if (options_.app.contentRoots.empty()) {
         options_.app.contentRoots = Resources::SourceTreeContentRoots();
@@ -99,9 +148,10 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     if (!CreateWritableDirectories(directories_)) {
         throw std::runtime_error("cannot create the data directory " + directories_.dataPath.string());
     }
-    const HostConfig hostConfig = HostConfigFrom(options_);
-    host_ = options_.headless ? std::make_unique<HeadlessHost>(hostConfig) : CreateWindowHost(hostConfig);
+    host_ = CreateHost(options_);
     InstallLog();
+    scene_->log().Info(fmt::format("random seed {}{}", *options_.seed,
+                                   seedDrawn ? " (drawn; --seed repeats this run)" : ""));
     InstallServices();
 }
 
@@ -129,9 +179,7 @@ void Runtime::InstallLog() {
 
 void Runtime::InstallServices() {
     Scene& scene = *scene_;
-    if (options_.seed) {
-        scene.random().InitState(*options_.seed);
-    }
+    scene.random().InitState(*options_.seed);
     Application& application = scene.application();
     application.SetProductName(options_.app.productName);
     application.SetCompanyName(options_.app.companyName);

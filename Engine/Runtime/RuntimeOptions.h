@@ -4,10 +4,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace Engine {
+
+struct InputRecording;
 
 // How a run of the engine is set up; the executable fills it from its command line.
 struct RuntimeOptions {
@@ -34,8 +37,15 @@ struct RuntimeOptions {
     // Holds a window's frame rate at or below this many frames a second, whatever the game's target:
     // a slower phone on a fast machine. Headless runs are paced by `deltaTime` instead.
     std::optional<std::int32_t> fpsCap;
-    // Seed of the scene's random numbers; none draws one.
+    // Seed of the scene's random numbers; none draws one (logged, and kept in options()).
     std::optional<std::uint32_t> seed;
+    // Writes every frame's platform events and frame time here, for a replay (see InputRecording).
+    std::optional<std::filesystem::path> recordInput;
+    // What the app keeps in a recording to replay the run with its options: a JSON object's text.
+    std::string recordingAppOptions = "{}";
+    // Plays this recording back instead of a host's input and clock: headless, on the recorded seed,
+    // window and frame times, and stops after its last frame.
+    std::shared_ptr<const InputRecording> replay;
     // Log lines also go to standard error.
     bool logToConsole = true;
 };

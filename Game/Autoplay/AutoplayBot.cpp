@@ -39,6 +39,19 @@ constexpr float fallenBelowGoal = 15.0f;
 constexpr float pastTheGoal = 25.0f;
 constexpr double noHeadwayFor = 12.0;
 constexpr float headwayStep = 2.0f;
+// Steering while a hook holds: the finger slides sideways from where it pressed, by this much of the
+// screen's shorter side per world unit the hero is off the goal's line, less this much per unit of
+// sideways speed (so the hero does not swing across the line), at most `maxSteer` either way.
+constexpr float steerPerUnitOff = 0.015f;
+constexpr float steerPerUnitSpeed = 0.02f;
+constexpr float maxSteer = 0.12f;
+// The rocket variant's jet fires only past its dead zone: a correction past this much slides just past
+// it (`jetSteer`), so the corrections worth making fire it.
+constexpr float jetSteerThreshold = 0.02f;
+// Just past the dead zone: the jet's push grows with the slide, and a full one throws the hero about.
+constexpr float jetSteer = 0.09f;
+// Slides shorter than this (pixels) are not made: no stream of moves for a finger at rest.
+constexpr float steerStepPixels = 2.0f;
 } // namespace
 
 void AutoplayBot::Start() {
@@ -187,7 +200,9 @@ void AutoplayBot::Play() {
         }
         if (held > maxHold || (held > minHold && caughtUp) || aboveGoal) {
             Release();
+            return;
         }
+        Steer(body, goal);
         return;
     }
     if (held < releaseGap || aboveGoal) {
@@ -230,6 +245,35 @@ bool AutoplayBot::Lost(const glm::vec3& body, const Engine::Bounds& goal) {
     bestProgress_ = -1e9f;
     bestProgressAt_ = now;
     return true;
+}
+
+static_assert(jetSteer > Player::JetDeadZone, "a slide of jetSteer fires the jet");
+
+void AutoplayBot::Steer(const glm::vec3& body, const glm::vec3& goal) {
+    const auto* screen = scene().FindService<Engine::Screen>();
+    auto* events = scene().FindService<Engine::EventSystem>();
+    const Player* hero = main_->level()->Player();
+    const auto* rb = hero->RootBone->gameObject().GetComponent<Engine::Rigidbody>();
+    if (screen == nullptr || events == nullptr || rb == nullptr) {
+        return;
+    }
+    const auto width = static_cast<float>(screen->width());
+    const auto shorter = static_cast<float>(std::min(screen->width(), screen->height()));
+    float steer = std::clamp(steerPerUnitOff * (goal.x - body.x) - steerPerUnitSpeed * rb->velocity().x,
+                             -maxSteer, maxSteer);
+    if (hero->horizontalMoveAb == "WithRocket" && std::abs(steer) > jetSteerThreshold) {
+        steer = std::copysign(jetSteer, steer);
+    }
+    glm::vec2 point(std::clamp(pressedAt_.x + steer * shorter, 1.0f, width - 2.0f), pressedAt_.y);
+    // A slide onto the restart button would not press it, but keep clear of it all the same.
+    if (const auto button = RestartRect(); button && button->Contains(point)) {
+        point.y = button->min.y - 1.0f;
+    }
+    if (std::abs(point.x - fingerAt_.x) < steerStepPixels && point.y == fingerAt_.y) {
+        return;
+    }
+    events->InjectPointerMove(options_.pointerId, point);
+    fingerAt_ = point;
 }
 
 std::optional<Engine::UiRect> AutoplayBot::ScreenRectOf(const Engine::Scene& scene,
@@ -358,6 +402,7 @@ void AutoplayBot::Press(glm::vec2 position) {
     events->InjectPointerDown(options_.pointerId, position);
     finger_ = Finger::Down;
     fingerAt_ = position;
+    pressedAt_ = position;
     fingerSince_ = scene().time().time();
     ++presses_;
     Trace(fmt::format("press ({:.0f},{:.0f})", position.x, position.y));

@@ -28,7 +28,10 @@ class Main;
 //
 // Policy: press above and ahead of the hero towards the goal, hold while the swing carries the hero
 // forward, release once the hero has caught up with its hook or the swing has lasted long enough, and
-// press again shortly after (each release switches hands). Close to the goal it aims at the goal.
+// press again shortly after (each release switches hands). Close to the goal it aims at the goal. While
+// it holds, it slides its finger sideways from where it pressed, steering the hero back towards the
+// goal's line (the horizontal-move variants turn that slide into a push or a jet; without them it does
+// nothing).
 //
 // It records every level it plays and quits the application after `levels` results, once the next
 // level has loaded; each result is one step of the stored level index. Its swing presses never land on
@@ -76,6 +79,8 @@ private:
     void Finish();
     void Play();
     void Press(glm::vec2 position);
+    // Slides the held finger sideways towards the goal's line (see the class comment).
+    void Steer(const glm::vec3& body, const glm::vec3& goal);
     // Whether the hero has lost its way; `body` is its root bone's position.
     bool Lost(const glm::vec3& body, const Engine::Bounds& goal);
     // Presses the restart button where the screen shows it; false when it cannot be found.
@@ -103,6 +108,7 @@ private:
 
     Finger finger_ = Finger::Up;
     glm::vec2 fingerAt_{0.0f};
+    glm::vec2 pressedAt_{0.0f};
     double fingerSince_ = 0.0;
     double lastTrace_ = -1.0;
     // Headway: the furthest the hero got towards the goal, and when.

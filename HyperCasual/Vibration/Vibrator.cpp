@@ -24,7 +24,14 @@ Vibrator& Vibrator::Instance(Engine::Scene& scene) {
         service->fallback = std::make_unique<Sdk::NoHaptics>();
         haptics = service->fallback.get();
     }
-    service->vibrator = std::make_unique<Vibrator>(*haptics, scene.log());
+    // The scene's clock, not the machine's: a headless run or a replay spaces vibrations as the played
+    // game did, however fast it runs.
+    const Engine::Time& time = scene.time();
+    service->vibrator = std::make_unique<Vibrator>(*haptics, scene.log(), [&time] {
+        return std::chrono::steady_clock::time_point(
+            std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double>(time.realtimeSinceStartup())));
+    });
     return *scene.AddService(std::move(service)).vibrator;
 }
 

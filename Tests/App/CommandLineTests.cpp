@@ -1,5 +1,9 @@
 #include "App/CommandLine.h"
+#include "App/Replay.h"
+#include "Engine/Runtime/InputRecording.h"
+#include "Tests/Support/TempDirectory.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <string>
@@ -57,6 +61,8 @@ TEST(CommandLine, RefusesWhatTheGameCannotDoInWords) {
         {{"--ab", "ControlScheme"}, "expects Prefix=Group"},
         {{"--ab", "ControlScheme=Fast"}, "has no group \"Fast\" (its groups are AnywhereV2, AnywhereHybrid)"},
         {{"--headless", "--screenshot", "shot.png"}, "--screenshot needs a window"},
+        {{"--replay", "run.jsonl", "--seed", "3"}, "--seed cannot go with --replay"},
+        {{"--replay", "run.jsonl", "--autoplay"}, "--autoplay cannot go with --replay"},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv{"tarnwick"};
@@ -114,5 +120,50 @@ TEST(CommandLine, HelpListsEachOptionOnceWithoutNoise) {
         const auto first = help.find(option);
         ASSERT_NE(first, std::string::npos) << option;
         EXPECT_EQ(help.find(option, first + 1), std::string::npos) << option << " twice in\n" << help;
+    }
+}
+
+TEST(CommandLine, ARecordingKeepsTheGameOptionsAndAReplayParsesThemAgain) {
+    const CommandLine recorded =
+        Parse({"--headless", "--autoplay", "--levels", "2", "--seed", "4", "--ab", "ControlScheme=AnywhereV2",
+               "--data-dir=/tmp/elsewhere", "--record-input", "run.jsonl", "--quiet", "--dt", "0.05",
+               "--report", "out.json", "--bot-trace"});
+    ASSERT_FALSE(recorded.message) << *recorded.message;
+    EXPECT_EQ(recorded.runtime.recordInput, std::filesystem::path("run.jsonl"));
+    EXPECT_EQ(
+        recorded.runtime.recordingAppOptions,
+        R"({"arguments":["--autoplay","--levels","2","--ab","ControlScheme=AnywhereV2","--dt","0.05"]})")
+        << "not where the output goes, nor what the recording holds itself";
+
+    const TestSupport::TempDirectory root;
+    Engine::InputRecording recording;
+    recording.app = recorded.runtime.recordingAppOptions;
+    const std::filesystem::path file = root.path() / "run.jsonl";
+    std::ofstream(file) << Engine::InputRecordingHeaderLine(recording) << "\n";
+    const std::string fileText = file.string();
+    const CommandLine asked =
+        Parse({"--replay", fileText.c_str(), "--data-dir", "D", "--report", "again.json"});
+    ASSERT_FALSE(asked.message) << *asked.message;
+    const CommandLine replay = ReplayCommandLine(asked);
+    EXPECT_NE(replay.runtime.replay, nullptr);
+    EXPECT_TRUE(replay.runtime.headless);
+    EXPECT_TRUE(replay.game.autoplay);
+    EXPECT_EQ(replay.game.levels, 2);
+    EXPECT_EQ(replay.runtime.deltaTime, 0.05);
+    EXPECT_EQ(replay.game.abGroups.size(), 1u);
+    EXPECT_EQ(replay.runtime.dataDirectory, std::filesystem::path("D"));
+    EXPECT_EQ(replay.game.report, std::filesystem::path("again.json"));
+    EXPECT_FALSE(replay.runtime.recordInput);
+
+    std::ofstream(file)
+        << R"({"input_recording":1,"seed":1,"fixed_dt":null,"window":[1,1],"drawable":[1,1],)"
+        << R"("full_screen":false,"refresh_rate":[60,1],"app":{"arguments":["--levels","0"]}})";
+    try {
+        ReplayCommandLine(asked);
+        ADD_FAILURE() << "recorded options that do not parse were taken";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find(fileText + ": the recorded options are refused"),
+                  std::string::npos)
+            << error.what();
     }
 }

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -28,9 +29,11 @@ struct ProcessOutput {
     std::string text;
 };
 
-// Runs `executable arguments` with standard error dropped; its exit code and standard output.
-inline ProcessOutput RunExecutable(const std::string& executable, const std::string& arguments) {
-    const std::string command = executable + " " + arguments + " 2>/dev/null";
+// Runs `executable arguments` with standard error dropped (or, with `withErrors`, mixed into the
+// output); its exit code and standard output.
+inline ProcessOutput RunExecutable(const std::string& executable, const std::string& arguments,
+                                   bool withErrors = false) {
+    const std::string command = executable + " " + arguments + (withErrors ? " 2>&1" : " 2>/dev/null");
     ProcessOutput output;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) {
@@ -104,6 +107,17 @@ inline std::vector<std::string> Names(const std::vector<Json>& lines) {
     return names;
 }
 
+// `lines` without what the wall clock sets: each record's time and the install time of a first open.
+inline std::vector<Json> WithoutWallClock(std::vector<Json> lines) {
+    for (Json& line : lines) {
+        line.erase("time");
+        if (line.contains("parameters") && line["parameters"].is_object()) {
+            line["parameters"].erase("install_time");
+        }
+    }
+    return lines;
+}
+
 // The text stored under `key` in a preference store's database; empty when there is none.
 inline std::string StoredPreference(const std::filesystem::path& database, const std::string& key) {
     sqlite3* db = nullptr;
@@ -119,6 +133,23 @@ inline std::string StoredPreference(const std::filesystem::path& database, const
     }
     sqlite3_close(db);
     return value;
+}
+
+// The layer's save record as stored in `data`, without its first-open date (the wall clock's).
+inline Json StoredRecordWithoutWallClock(const std::filesystem::path& data) {
+    const std::string text =
+        StoredPreference(data / "preferences.db", "Velkor.HyperCasual.SystemService.SaveData");
+    Json record = text.empty() ? Json() : Json::parse(text);
+    if (record.is_object()) {
+        record.erase("firstOpenTime");
+    }
+    return record;
+}
+
+// A whole file's bytes; empty when it cannot be read.
+inline std::string FileBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 } // namespace TestSupport

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace Engine {
 namespace {
@@ -39,6 +40,25 @@ TEST(VerletRopeTest, ShortRopeRunsStraightBetweenItsEnds) {
         EXPECT_NEAR(point.x, 0.0f, 1e-4f);
         EXPECT_NEAR(point.y, 0.0f, 0.05f);
     }
+}
+
+TEST(VerletRopeTest, SettledRopeRestsUntilAnEndOrItsLengthChanges) {
+    const glm::vec3 start(0, 0, 0);
+    VerletRope rope = Settled(2.0f, start, {1, 0, 0});
+    ASSERT_TRUE(rope.resting());
+    const std::vector<glm::vec3> hanging = rope.points();
+    rope.Step(1.0f / 120.0f, start, {1, 0, 0});
+    EXPECT_EQ(rope.points(), hanging);
+
+    rope.Step(1.0f / 120.0f, start, {1.2f, 0, 0});
+    EXPECT_FALSE(rope.resting());
+    EXPECT_EQ(rope.points().back(), glm::vec3(1.2f, 0, 0));
+    EXPECT_NE(rope.points()[8], hanging[8]) << "the chain moves with its end";
+
+    VerletRope shortened = Settled(2.0f, start, {1, 0, 0});
+    shortened.SetLength(1.5f);
+    shortened.Step(1.0f / 120.0f, start, {1, 0, 0});
+    EXPECT_GT(shortened.points()[8].y, hanging[8].y) << "a shorter rope pulls its middle up";
 }
 
 struct RopeFixture : ::testing::Test {

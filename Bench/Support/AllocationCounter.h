@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+namespace TestSupport {
+
+// What the process has allocated so far, on every thread. A program counts only when it links
+// `tarnwick_bench_allocations`, whose replacement allocation functions keep the tally: global operator
+// new in every build, and malloc, calloc and realloc too outside sanitizer builds (the sanitizers own
+// those), so allocations by C libraries and Bullet count as well.
+struct AllocationTally {
+    std::uint64_t count = 0;
+    std::uint64_t bytes = 0;
+
+    AllocationTally operator-(const AllocationTally& earlier) const {
+        return {count - earlier.count, bytes - earlier.bytes};
+    }
+};
+
+AllocationTally AllocationsSoFar();
+
+// Whether malloc itself is counted in this build (false under the sanitizers: operator new only).
+bool CountsMalloc();
+
+} // namespace TestSupport

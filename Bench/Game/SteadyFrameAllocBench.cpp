@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 using namespace Tarnwick;
@@ -43,14 +44,19 @@ struct SteadyGame {
 
 // Steps one frame per iteration; a frame counts when no load happened in it or in the frames just
 // before it.
+// With TARNWICK_ALLOC_TRACE set, the stacks of the counted frames' allocations are printed after the
+// run, to find their sites.
 void CountSteadyFrames(benchmark::State& state, SteadyGame& game) {
+    const bool trace = std::getenv("TARNWICK_ALLOC_TRACE") != nullptr;
     TestSupport::AllocationTally counted;
     std::int64_t frames = 0;
     std::int64_t loads = game.main->levelLoadCount();
     std::int64_t sinceLoad = kSettleFrames;
     for (auto _ : state) {
         const TestSupport::AllocationTally before = TestSupport::AllocationsSoFar();
+        TestSupport::TraceAllocations(trace && sinceLoad >= kSettleFrames);
         game.runtime.Step();
+        TestSupport::TraceAllocations(false);
         const TestSupport::AllocationTally made = TestSupport::AllocationsSoFar() - before;
         if (game.main->levelLoadCount() != loads) {
             loads = game.main->levelLoadCount();
@@ -68,6 +74,9 @@ void CountSteadyFrames(benchmark::State& state, SteadyGame& game) {
     state.counters["allocs_per_frame"] = static_cast<double>(counted.count) * perFrame;
     state.counters["bytes_per_frame"] = static_cast<double>(counted.bytes) * perFrame;
     state.counters["frames"] = static_cast<double>(frames);
+    if (trace) {
+        TestSupport::PrintAllocationSites();
+    }
     state.SetLabel(TestSupport::CountsMalloc() ? "malloc and new" : "operator new only (sanitizer build)");
 }
 

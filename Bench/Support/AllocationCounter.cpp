@@ -2,9 +2,14 @@
 // they replace the library's definitions for the whole process.
 #include "Bench/Support/AllocationCounter.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <execinfo.h>
+#include <map>
 #include <new>
+#include <vector>
 
 // GCC names AddressSanitizer builds by a macro, clang by a feature test.
 #if defined(__SANITIZE_ADDRESS__)
@@ -23,9 +28,34 @@ namespace {
 std::atomic<std::uint64_t> allocations{0};
 std::atomic<std::uint64_t> allocatedBytes{0};
 
+constexpr int kTraceDepth = 14;
+constexpr std::size_t kTraceCapacity = 1 << 14;
+struct Trace {
+    void* frames[kTraceDepth];
+    int depth;
+};
+std::atomic<bool> tracing{false};
+std::atomic<std::size_t> traced{0};
+Trace traces[kTraceCapacity];
+thread_local bool insideTrace = false;
+
+void Record() {
+    if (!tracing.load(std::memory_order_relaxed) || insideTrace) {
+        return;
+    }
+    const std::size_t slot = traced.fetch_add(1, std::memory_order_relaxed);
+    if (slot >= kTraceCapacity) {
+        return;
+    }
+    insideTrace = true;
+    traces[slot].depth = ::backtrace(traces[slot].frames, kTraceDepth);
+    insideTrace = false;
+}
+
 void Count(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     allocatedBytes.fetch_add(size, std::memory_order_relaxed);
+    Record();
 }
 
 constexpr bool kCountsMalloc = TARNWICK_COUNTS_MALLOC != 0;
@@ -40,6 +70,36 @@ AllocationTally AllocationsSoFar() {
 
 bool CountsMalloc() {
     return kCountsMalloc;
+}
+
+void TraceAllocations(bool on) {
+    if (on) {
+        // The first backtrace loads the unwinder, which allocates: do it before tracing.
+        void* warm[2];
+        ::backtrace(warm, 2);
+    }
+    tracing.store(on, std::memory_order_relaxed);
+}
+
+void PrintAllocationSites() {
+    tracing.store(false, std::memory_order_relaxed);
+    const std::size_t count = std::min(traced.load(), kTraceCapacity);
+    std::map<std::vector<void*>, int> sites;
+    for (std::size_t i = 0; i < count; ++i) {
+        // Skip the counting functions (the allocation function itself stays: it tells C from C++).
+        const int skip = std::min(traces[i].depth, 2);
+        ++sites[std::vector<void*>(traces[i].frames + skip, traces[i].frames + traces[i].depth)];
+    }
+    std::vector<std::pair<int, const std::vector<void*>*>> order;
+    for (const auto& [stack, times] : sites) {
+        order.emplace_back(times, &stack);
+    }
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::fprintf(stderr, "%zu allocations traced, %zu distinct stacks\n", count, order.size());
+    for (const auto& [times, stack] : order) {
+        std::fprintf(stderr, "== %d allocations from\n", times);
+        ::backtrace_symbols_fd(stack->data(), static_cast<int>(stack->size()), 2);
+    }
 }
 
 } // namespace TestSupport

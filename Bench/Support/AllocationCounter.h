@@ -22,4 +22,10 @@ AllocationTally AllocationsSoFar();
 // Whether malloc itself is counted in this build (false under the sanitizers: operator new only).
 bool CountsMalloc();
 
+// Finding the sites: while tracing is on, the call stack of each counted allocation is kept (a fixed
+// number of them, without allocating); PrintAllocationSites writes the distinct stacks with their
+// counts to standard error, most frequent first (link with ENABLE_EXPORTS for function names).
+void TraceAllocations(bool on);
+void PrintAllocationSites();
+
 } // namespace TestSupport

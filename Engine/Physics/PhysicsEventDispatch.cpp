@@ -13,10 +13,7 @@ namespace Engine {
 
 namespace {
 
-struct Receiver {
-    Ref<Component> alive;
-    PhysicsEvents* events = nullptr;
-};
+using Receiver = PhysicsReceiver;
 
 void CollectReceivers(GameObject& object, std::vector<Receiver>& receivers) {
     if (!object.activeInHierarchy()) {
@@ -30,14 +27,13 @@ void CollectReceivers(GameObject& object, std::vector<Receiver>& receivers) {
     }
 }
 
-std::vector<Receiver> ReceiversOf(Collider& collider) {
-    std::vector<Receiver> receivers;
+void CollectReceivers(Collider& collider, std::vector<Receiver>& receivers) {
+    receivers.clear();
     CollectReceivers(collider.gameObject(), receivers);
     Rigidbody* body = collider.attachedRigidbody();
     if (body != nullptr && &body->gameObject() != &collider.gameObject()) {
         CollectReceivers(body->gameObject(), receivers);
     }
-    return receivers;
 }
 
 template <class Call>
@@ -75,8 +71,9 @@ Collision MakeCollision(const PhysicsEvent& event, Collider& self, Collider& oth
     return collision;
 }
 
-void DeliverToSide(const PhysicsEvent& event, Collider& self, Collider& other, bool selfIsA, Log& log) {
-    const std::vector<Receiver> receivers = ReceiversOf(self);
+void DeliverToSide(const PhysicsEvent& event, Collider& self, Collider& other, bool selfIsA, Log& log,
+                   std::vector<Receiver>& receivers) {
+    CollectReceivers(self, receivers);
     if (receivers.empty()) {
         return;
     }
@@ -106,7 +103,8 @@ void DeliverToSide(const PhysicsEvent& event, Collider& self, Collider& other, b
 
 } // namespace
 
-void DeliverPhysicsEvents(const std::vector<PhysicsEvent>& events, Log& log) {
+void DeliverPhysicsEvents(const std::vector<PhysicsEvent>& events, Log& log,
+                          std::vector<PhysicsReceiver>& receivers) {
     for (const PhysicsEvent& event : events) {
         for (const bool firstSide : {true, false}) {
             Collider* a = event.a.get();
@@ -115,9 +113,9 @@ void DeliverPhysicsEvents(const std::vector<PhysicsEvent>& events, Log& log) {
                 break; // one of them is gone: nobody can be told about the other
             }
             if (firstSide) {
-                DeliverToSide(event, *a, *b, true, log);
+                DeliverToSide(event, *a, *b, true, log, receivers);
             } else {
-                DeliverToSide(event, *b, *a, false, log);
+                DeliverToSide(event, *b, *a, false, log, receivers);
             }
         }
     }

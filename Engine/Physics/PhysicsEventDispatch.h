@@ -2,18 +2,30 @@
 
 // Hands physics events to the behaviours that implement PhysicsEvents. Internal to Engine/Physics.
 
+#include "Engine/Core/Ref.h"
 #include "Engine/Physics/PhysicsEvent.h"
 
 #include <vector>
 
 namespace Engine {
 
+class Component;
 class GameObject;
 class Log;
+class PhysicsEvents;
+
+// A behaviour to hand an event to, and a handle that tells whether it is still there.
+struct PhysicsReceiver {
+    Ref<Component> alive;
+    PhysicsEvents* events = nullptr;
+};
 
 // Each event goes to both colliders' sides in turn: the enabled PhysicsEvents behaviours of the
 // collider's object and of its body's object. An exception in a callback is logged and the rest go on.
-void DeliverPhysicsEvents(const std::vector<PhysicsEvent>& events, Log& log);
+// `receivers` is scratch space kept by the caller between steps, so that a warm delivery allocates
+// nothing; it must not be in use by an outer delivery.
+void DeliverPhysicsEvents(const std::vector<PhysicsEvent>& events, Log& log,
+                          std::vector<PhysicsReceiver>& receivers);
 void DeliverJointBreak(GameObject& object, float breakForce, Log& log);
 
 } // namespace Engine

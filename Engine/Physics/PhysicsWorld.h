@@ -23,6 +23,7 @@ class Rigidbody;
 class Scene;
 class Transform;
 struct PhysicsEvent;
+struct PhysicsReceiver;
 
 // The scene's physics: a Bullet dynamics world with gravity (0, -9.81, 0) holding the scene's
 // enabled colliders, bodies and joints. The host adds it as a scene service
@@ -138,6 +139,9 @@ private:
     std::vector<Joint*> joints_;
     std::vector<Collider*> followers_; // triggers that move with a body
     std::vector<PhysicsEvent> pendingExits_;
+    // Scratch kept between steps: the step's events and the receivers of one of them.
+    std::vector<PhysicsEvent> stepEvents_;
+    std::vector<PhysicsReceiver> receivers_;
     std::uint64_t nextColliderId_ = 1;
     std::int64_t stepCount_ = 0;
     bool structureDirty_ = false;

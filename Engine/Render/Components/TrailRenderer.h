@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <glm/glm.hpp>
+#include <vector>
 
 namespace Engine {
 
@@ -73,6 +74,9 @@ private:
     bool emitting_ = true;
     std::deque<Point> points_;
     Mesh mesh_;
+    // The ribbon's centre line and the age at each of its points, rebuilt each frame in place.
+    std::vector<glm::vec3> path_;
+    std::vector<float> ages_;
 };
 
 } // namespace Engine

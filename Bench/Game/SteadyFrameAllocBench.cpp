@@ -1,7 +1,9 @@
 // Allocations in steady frames of the shipped game: the main scene on a shipped level, idle (no finger
 // on the screen) and while the autoplay bot plays. Only frames without a level load count, and the
 // first frames after a load are left out too (new components start in them). Counters: allocations
-// and bytes per frame (goal: 0), and how many frames were counted. Each iteration is one frame.
+// and bytes per frame of the thread that steps the frames (goal: 0), the same counting every thread
+// (workers preloading the next level among them), and how many frames were counted. Each iteration
+// is one frame.
 #include "Bench/Support/AllocationCounter.h"
 #include "Engine/Assets/Resources.h"
 #include "Engine/Assets/Template.h"
@@ -49,30 +51,41 @@ struct SteadyGame {
 void CountSteadyFrames(benchmark::State& state, SteadyGame& game) {
     const bool trace = std::getenv("TARNWICK_ALLOC_TRACE") != nullptr;
     TestSupport::AllocationTally counted;
+    TestSupport::AllocationTally countedAllThreads;
     std::int64_t frames = 0;
     std::int64_t loads = game.main->levelLoadCount();
     std::int64_t sinceLoad = kSettleFrames;
     for (auto _ : state) {
-        const TestSupport::AllocationTally before = TestSupport::AllocationsSoFar();
-        TestSupport::TraceAllocations(trace && sinceLoad >= kSettleFrames);
+        const TestSupport::AllocationTally before = TestSupport::AllocationsOfThisThread();
+        const TestSupport::AllocationTally beforeAllThreads = TestSupport::AllocationsSoFar();
+        const std::size_t traceMark = TestSupport::TraceMark();
+        TestSupport::TraceAllocations(trace);
         game.runtime.Step();
         TestSupport::TraceAllocations(false);
-        const TestSupport::AllocationTally made = TestSupport::AllocationsSoFar() - before;
+        const TestSupport::AllocationTally made = TestSupport::AllocationsOfThisThread() - before;
+        const TestSupport::AllocationTally madeAllThreads =
+            TestSupport::AllocationsSoFar() - beforeAllThreads;
         if (game.main->levelLoadCount() != loads) {
             loads = game.main->levelLoadCount();
             sinceLoad = 0;
+            TestSupport::DropTracesSince(traceMark);
             continue;
         }
         if (++sinceLoad <= kSettleFrames) {
+            TestSupport::DropTracesSince(traceMark);
             continue;
         }
         counted.count += made.count;
         counted.bytes += made.bytes;
+        countedAllThreads.count += madeAllThreads.count;
+        countedAllThreads.bytes += madeAllThreads.bytes;
         ++frames;
     }
     const double perFrame = frames > 0 ? 1.0 / static_cast<double>(frames) : 0.0;
     state.counters["allocs_per_frame"] = static_cast<double>(counted.count) * perFrame;
     state.counters["bytes_per_frame"] = static_cast<double>(counted.bytes) * perFrame;
+    state.counters["allocs_all_threads"] = static_cast<double>(countedAllThreads.count) * perFrame;
+    state.counters["bytes_all_threads"] = static_cast<double>(countedAllThreads.bytes) * perFrame;
     state.counters["frames"] = static_cast<double>(frames);
     if (trace) {
         TestSupport::PrintAllocationSites();

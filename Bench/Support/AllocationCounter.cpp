@@ -28,19 +28,20 @@ namespace {
 std::atomic<std::uint64_t> allocations{0};
 std::atomic<std::uint64_t> allocatedBytes{0};
 
-constexpr int kTraceDepth = 14;
+constexpr int kTraceDepth = 40;
 constexpr std::size_t kTraceCapacity = 1 << 14;
 struct Trace {
     void* frames[kTraceDepth];
     int depth;
 };
 std::atomic<bool> tracing{false};
+thread_local bool tracingThread = false;
 std::atomic<std::size_t> traced{0};
 Trace traces[kTraceCapacity];
 thread_local bool insideTrace = false;
 
 void Record() {
-    if (!tracing.load(std::memory_order_relaxed) || insideTrace) {
+    if (!tracing.load(std::memory_order_relaxed) || !tracingThread || insideTrace) {
         return;
     }
     const std::size_t slot = traced.fetch_add(1, std::memory_order_relaxed);
@@ -52,9 +53,15 @@ void Record() {
     insideTrace = false;
 }
 
+// The calling thread's own tally (static TLS of the program: reading it allocates nothing).
+thread_local std::uint64_t threadAllocations = 0;
+thread_local std::uint64_t threadAllocatedBytes = 0;
+
 void Count(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     allocatedBytes.fetch_add(size, std::memory_order_relaxed);
+    ++threadAllocations;
+    threadAllocatedBytes += size;
     Record();
 }
 
@@ -68,6 +75,10 @@ AllocationTally AllocationsSoFar() {
     return {allocations.load(std::memory_order_relaxed), allocatedBytes.load(std::memory_order_relaxed)};
 }
 
+AllocationTally AllocationsOfThisThread() {
+    return {threadAllocations, threadAllocatedBytes};
+}
+
 bool CountsMalloc() {
     return kCountsMalloc;
 }
@@ -78,7 +89,16 @@ void TraceAllocations(bool on) {
         void* warm[2];
         ::backtrace(warm, 2);
     }
+    tracingThread = on;
     tracing.store(on, std::memory_order_relaxed);
+}
+
+std::size_t TraceMark() {
+    return traced.load();
+}
+
+void DropTracesSince(std::size_t mark) {
+    traced.store(std::min(traced.load(), mark));
 }
 
 void PrintAllocationSites() {

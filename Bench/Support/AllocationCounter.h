@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace TestSupport {
@@ -18,14 +19,20 @@ struct AllocationTally {
 };
 
 AllocationTally AllocationsSoFar();
+// Those of the calling thread alone (a frame's own work, without what workers load meanwhile).
+AllocationTally AllocationsOfThisThread();
 
 // Whether malloc itself is counted in this build (false under the sanitizers: operator new only).
 bool CountsMalloc();
 
-// Finding the sites: while tracing is on, the call stack of each counted allocation is kept (a fixed
+// Finding the sites: while tracing is on, the call stack of each allocation of the thread that turned
+// it on is kept (a fixed
 // number of them, without allocating); PrintAllocationSites writes the distinct stacks with their
 // counts to standard error, most frequent first (link with ENABLE_EXPORTS for function names).
 void TraceAllocations(bool on);
+// Where the trace stands, and dropping what was traced since (a frame that turned out not to count).
+std::size_t TraceMark();
+void DropTracesSince(std::size_t mark);
 void PrintAllocationSites();
 
 } // namespace TestSupport

@@ -54,25 +54,27 @@ void Invoke(const std::vector<Receiver>& receivers, Log& log, const Call& call) 
     }
 }
 
-Collision MakeCollision(const PhysicsEvent& event, Collider& self, Collider& other, bool selfIsA) {
-    Collision collision;
+// Fills `collision` (its contact list keeps its storage) with the event as `self` sees it.
+void MakeCollision(const PhysicsEvent& event, Collider& self, Collider& other, bool selfIsA,
+                   Collision& collision) {
     collision.collider = &other;
     collision.rigidbody = other.attachedRigidbody();
     const float towardsSelf = selfIsA ? 1.0f : -1.0f;
     collision.relativeVelocity = (event.velocityB - event.velocityA) * towardsSelf;
     collision.impulse = event.impulseOnA * towardsSelf;
-    collision.contacts.reserve(event.contacts.size());
-    for (const PhysicsEvent::Contact& contact : event.contacts) {
+    collision.contacts.clear();
+    for (std::size_t i = 0; i < event.contactCount; ++i) {
+        const PhysicsEvent::Contact& contact = event.contacts[i];
         // The point on the other collider's surface: where this side struck it.
         collision.contacts.push_back({selfIsA ? contact.pointOnB : contact.pointOnA,
                                       contact.normalTowardsA * towardsSelf, contact.separation, &self,
                                       &other});
     }
-    return collision;
 }
 
 void DeliverToSide(const PhysicsEvent& event, Collider& self, Collider& other, bool selfIsA, Log& log,
-                   std::vector<Receiver>& receivers) {
+                   PhysicsDeliveryScratch& scratch) {
+    std::vector<Receiver>& receivers = scratch.receivers;
     CollectReceivers(self, receivers);
     if (receivers.empty()) {
         return;
@@ -89,12 +91,14 @@ void DeliverToSide(const PhysicsEvent& event, Collider& self, Collider& other, b
         Invoke(receivers, log, [&](PhysicsEvents& events) { events.OnTriggerExit(other); });
         break;
     case Kind::CollisionEnter: {
-        const Collision collision = MakeCollision(event, self, other, selfIsA);
+        MakeCollision(event, self, other, selfIsA, scratch.collision);
+        const Collision& collision = scratch.collision;
         Invoke(receivers, log, [&](PhysicsEvents& events) { events.OnCollisionEnter(collision); });
         break;
     }
     case Kind::CollisionExit: {
-        const Collision collision = MakeCollision(event, self, other, selfIsA);
+        MakeCollision(event, self, other, selfIsA, scratch.collision);
+        const Collision& collision = scratch.collision;
         Invoke(receivers, log, [&](PhysicsEvents& events) { events.OnCollisionExit(collision); });
         break;
     }
@@ -104,7 +108,7 @@ void DeliverToSide(const PhysicsEvent& event, Collider& self, Collider& other, b
 } // namespace
 
 void DeliverPhysicsEvents(const std::vector<PhysicsEvent>& events, Log& log,
-                          std::vector<PhysicsReceiver>& receivers) {
+                          PhysicsDeliveryScratch& scratch) {
     for (const PhysicsEvent& event : events) {
         for (const bool firstSide : {true, false}) {
             Collider* a = event.a.get();
@@ -113,9 +117,9 @@ void DeliverPhysicsEvents(const std::vector<PhysicsEvent>& events, Log& log,
                 break; // one of them is gone: nobody can be told about the other
             }
             if (firstSide) {
-                DeliverToSide(event, *a, *b, true, log, receivers);
+                DeliverToSide(event, *a, *b, true, log, scratch);
             } else {
-                DeliverToSide(event, *b, *a, false, log, receivers);
+                DeliverToSide(event, *b, *a, false, log, scratch);
             }
         }
     }

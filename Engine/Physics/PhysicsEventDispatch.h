@@ -3,6 +3,7 @@
 // Hands physics events to the behaviours that implement PhysicsEvents. Internal to Engine/Physics.
 
 #include "Engine/Core/Ref.h"
+#include "Engine/Physics/Collision.h"
 #include "Engine/Physics/PhysicsEvent.h"
 
 #include <vector>
@@ -20,12 +21,17 @@ struct PhysicsReceiver {
     PhysicsEvents* events = nullptr;
 };
 
+// What delivering needs besides the events, kept by the caller between steps so that a warm
+// delivery allocates nothing: the receivers of one event's side and the collision report for them.
+struct PhysicsDeliveryScratch {
+    std::vector<PhysicsReceiver> receivers;
+    Collision collision;
+};
+
 // Each event goes to both colliders' sides in turn: the enabled PhysicsEvents behaviours of the
 // collider's object and of its body's object. An exception in a callback is logged and the rest go on.
-// `receivers` is scratch space kept by the caller between steps, so that a warm delivery allocates
-// nothing; it must not be in use by an outer delivery.
-void DeliverPhysicsEvents(const std::vector<PhysicsEvent>& events, Log& log,
-                          std::vector<PhysicsReceiver>& receivers);
+// `scratch` must not be in use by an outer delivery.
+void DeliverPhysicsEvents(const std::vector<PhysicsEvent>& events, Log& log, PhysicsDeliveryScratch& scratch);
 void DeliverJointBreak(GameObject& object, float breakForce, Log& log);
 
 } // namespace Engine

@@ -15,7 +15,7 @@ namespace Engine {
 
 PhysicsWorld::PhysicsWorld(Scene& scene)
     : scene_(scene), bullet_(std::make_unique<Bullet>(matrix_)),
-      contacts_(std::make_unique<ContactTracker>()) {
+      contacts_(std::make_unique<ContactTracker>()), delivery_(std::make_unique<PhysicsDeliveryScratch>()) {
     bullet_->world.setGravity(ToBullet(gravity_));
 }
 
@@ -226,7 +226,7 @@ void PhysicsWorld::Simulate(float dt) {
     CheckBrokenJoints();
     // Callbacks may add, remove or change colliders (their exits go to `pendingExits_`); none of that
     // touches `events`, and a callback cannot step the world again while they are delivered.
-    DeliverPhysicsEvents(events, scene_.log(), receivers_);
+    DeliverPhysicsEvents(events, scene_.log(), *delivery_);
 }
 
 void PhysicsWorld::SyncTransforms() {

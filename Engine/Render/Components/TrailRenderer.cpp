@@ -23,9 +23,12 @@ void TrailRenderer::OnEnable() {
 }
 
 void TrailRenderer::DropOldPoints(double now) {
-    while (!points_.empty() && now - points_.front().time > static_cast<double>(time_)) {
-        points_.pop_front();
-    }
+    // Points are in time order: the old ones form a prefix, which leaves in one move; the storage
+    // stays, so a trail that moves on at a steady pace allocates nothing.
+    const auto firstKept = std::find_if(points_.begin(), points_.end(), [&](const Point& point) {
+        return now - point.time <= static_cast<double>(time_);
+    });
+    points_.erase(points_.begin(), firstKept);
 }
 
 void TrailRenderer::LateUpdate() {

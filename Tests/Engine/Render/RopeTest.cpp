@@ -113,6 +113,22 @@ TEST_F(RopeFixture, DisabledMeshIsNotDrawnWhileTheRopeGoesOn) {
     EXPECT_EQ(rope->points().back(), glm::vec3(0, 0, 5)) << "the simulation follows the ends while hidden";
 }
 
+TEST_F(RopeFixture, HiddenRopeKeepsStraightToItsEndsAndHangsAgainOnceShown) {
+    mesh->SetEnabled(false);
+    end.transform().SetPosition({1, 0, 0});
+    for (int frame = 0; frame < 30; ++frame) {
+        scene.Frame(1.0 / 60.0);
+    }
+    for (const glm::vec3& point : rope->points()) {
+        EXPECT_NEAR(point.y, 0.0f, 1e-6f) << "a slack rope nobody sees is not simulated";
+    }
+    mesh->SetEnabled(true);
+    for (int frame = 0; frame < 60; ++frame) {
+        scene.Frame(1.0 / 60.0);
+    }
+    EXPECT_LT(rope->points()[rope->points().size() / 2].y, -0.5f) << "shown, it hangs as before";
+}
+
 TEST_F(RopeFixture, SegmentsNearTheCameraAreLeftOut) {
     end.transform().SetPosition({6, 0, 0});
     rope->SetLength(6.0f);

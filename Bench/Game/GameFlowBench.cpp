@@ -156,6 +156,20 @@ void BM_InstantiateLevelTemplate(benchmark::State& state) {
 }
 BENCHMARK(BM_InstantiateLevelTemplate)->Unit(benchmark::kMillisecond);
 
+// Reading, parsing and checking the level's file into its template, without instancing it.
+void BM_LoadLevelTemplateFile(benchmark::State& state) {
+    Game& game = TheGame();
+    Engine::Resources& resources = Engine::Resources::Of(game.runtime.scene());
+    for (auto _ : state) {
+        state.PauseTiming();
+        resources.Unload(resources.Load<Engine::Template>(game.largest.name));
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(resources.Load<Engine::Template>(game.largest.name).get());
+    }
+    Describe(state, game.largest);
+}
+BENCHMARK(BM_LoadLevelTemplateFile)->Unit(benchmark::kMillisecond);
+
 // Baseline: nlohmann/json parsing the level's file text (already read), nothing else.
 void BM_ParseLevelJson(benchmark::State& state) {
     Game& game = TheGame();

@@ -29,7 +29,7 @@ std::atomic<std::uint64_t> allocations{0};
 std::atomic<std::uint64_t> allocatedBytes{0};
 
 constexpr int kTraceDepth = 40;
-constexpr std::size_t kTraceCapacity = 1 << 14;
+constexpr std::size_t kTraceCapacity = 1 << 16;
 struct Trace {
     void* frames[kTraceDepth];
     int depth;

@@ -35,8 +35,12 @@ void GrowthReporter::ReportRuns(const std::vector<Run>& runs) {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
         if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.complexity_n > 0) {
+            // CPU time, which other work on a shared machine disturbs least; a family that times itself
+            // (manual time) reports its own times as real time.
+            const bool manual = run.run_name.time_type == "manual_time";
             sweeps_[run.run_name.function_name].emplace_back(static_cast<double>(run.complexity_n),
-                                                             run.GetAdjustedRealTime());
+                                                             manual ? run.GetAdjustedRealTime()
+                                                                    : run.GetAdjustedCPUTime());
         }
     }
 }

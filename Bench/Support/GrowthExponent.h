@@ -18,8 +18,9 @@ inline void SweepSizes(benchmark::internal::Benchmark* family) {
 // log-log axes: 1 is linear growth, 2 quadratic. Needs two distinct sizes; NaN otherwise.
 double GrowthExponent(const std::vector<std::pair<double, double>>& sizesAndTimes);
 
-// The console report, followed by one line per size sweep with its growth exponent. A sweep is a
-// family whose runs set their size with `state.SetComplexityN(n)`.
+// The console report, followed by one line per size sweep with its growth exponent (of CPU time, or
+// of the manual time of a family that times itself). A sweep is a family whose runs set their size
+// with `state.SetComplexityN(n)`.
 class GrowthReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override;

@@ -126,12 +126,14 @@ void SightLineFade::MarkInTheWay(const glm::vec3& from, const glm::vec3& to) {
     if (length < 1e-4f) {
         return;
     }
-    const auto hits = Engine::PhysicsWorld::Of(scene()).RaycastAll(from, line / length, length, sceneryMask,
-                                                                   Engine::QueryTriggerInteraction::Collide);
-    for (const Engine::RaycastHit& hit : hits) {
+    // Both lists keep their storage from frame to frame.
+    Engine::PhysicsWorld::Of(scene()).RaycastAll(from, line / length, length, sceneryMask,
+                                                 Engine::QueryTriggerInteraction::Collide, hits_);
+    for (const Engine::RaycastHit& hit : hits_) {
         const Engine::GameObject& whole =
             hit.rigidbody != nullptr ? hit.rigidbody->gameObject() : hit.collider->gameObject();
-        for (Engine::MeshRenderer* renderer : whole.GetComponentsInChildren<Engine::MeshRenderer>()) {
+        whole.GetComponentsInChildren(renderers_);
+        for (Engine::MeshRenderer* renderer : renderers_) {
             MarkRenderer(*renderer);
         }
     }

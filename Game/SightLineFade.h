@@ -3,6 +3,7 @@
 #include "Engine/Core/Behaviour.h"
 #include "Engine/Core/Ref.h"
 #include "Engine/Physics/Layers.h"
+#include "Engine/Physics/RaycastHit.h"
 #include "Engine/Render/Components/MeshRenderer.h"
 
 #include <glm/vec3.hpp>
@@ -72,6 +73,9 @@ private:
     Engine::Ref<Engine::Transform> decoratedFor_;
     std::vector<Engine::Ref<Engine::MeshRenderer>> decorations_;
     std::vector<Fade> fades_;
+    // Scratch for MarkInTheWay: the ray's hits and the renderers of the object hit.
+    std::vector<Engine::RaycastHit> hits_;
+    std::vector<Engine::MeshRenderer*> renderers_;
 };
 
 } // namespace Tarnwick

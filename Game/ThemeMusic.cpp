@@ -9,7 +9,7 @@ std::string_view ThemeMusic::TrackFor(std::string_view levelName) {
 }
 
 void ThemeMusic::ManualUpdate(Velkor::HyperCasual::SoundManager* manager) const {
-    if (manager == nullptr || track_.empty() || manager->BgmName() == track_) {
+    if (manager == nullptr || track_.empty() || manager->BgmIs(track_)) {
         return;
     }
     // Both channels fade at once: the old track out while the new one comes in.

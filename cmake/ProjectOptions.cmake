@@ -43,11 +43,17 @@ function(tarnwick_add_test name)
                        TEST_PREFIX "${name}.")
 endfunction()
 
-# tarnwick_add_bench(name SOURCES ... LIBS ...): one Google Benchmark program.
+# tarnwick_add_bench(name [GROWTH] SOURCES ... LIBS ...): one Google Benchmark program. GROWTH gives it
+# the main that prints the growth exponent of each size sweep after the report.
 function(tarnwick_add_bench name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GROWTH" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE project_options ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  if(ARG_GROWTH)
+    set(bench_main tarnwick_bench_growth_main)
+  else()
+    set(bench_main benchmark::benchmark_main)
+  endif()
+  target_link_libraries(${name} PRIVATE project_options ${ARG_LIBS} benchmark::benchmark ${bench_main})
   if(TARGET game_sounds)
     add_dependencies(${name} game_sounds)
   endif()

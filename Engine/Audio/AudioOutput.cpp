@@ -99,15 +99,20 @@ void AudioOutput::RemoveResetListener(ResetListenerId id) {
 }
 
 std::vector<float> AudioOutput::Render(std::int32_t frames) {
+    std::vector<float> samples;
+    Render(frames, samples);
+    return samples;
+}
+
+void AudioOutput::Render(std::int32_t frames, std::vector<float>& samples) {
     if (mode_ != AudioOutputMode::Loopback) {
         throw std::logic_error("AudioOutput::Render needs an output in loopback mode");
     }
-    std::vector<float> samples(static_cast<std::size_t>(frames > 0 ? frames : 0) *
-                               static_cast<std::size_t>(channelCount()));
+    samples.resize(static_cast<std::size_t>(frames > 0 ? frames : 0) *
+                   static_cast<std::size_t>(channelCount()));
     if (frames > 0) {
         device_->Render(samples.data(), frames);
     }
-    return samples;
 }
 
 void AudioOutput::SetListener(const glm::vec3& position, const glm::vec3& forward, const glm::vec3& up) {

@@ -51,6 +51,8 @@ public:
     // Loopback mode only: mixes the next `frames` sample frames and returns them interleaved,
     // `channelCount()` floats per frame, full scale at ±1.
     std::vector<float> Render(std::int32_t frames);
+    // The same into `samples`, whose capacity is kept from call to call.
+    void Render(std::int32_t frames, std::vector<float>& samples);
 
     // Where positional sources are heard from (2D sources ignore it).
     void SetListener(const glm::vec3& position, const glm::vec3& forward, const glm::vec3& up);

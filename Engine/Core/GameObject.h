@@ -94,6 +94,12 @@ public:
         CollectInChildren(found, includeInactive);
         return found;
     }
+    // The same into `found`, whose capacity is kept (for callers that look every frame).
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& found, bool includeInactive = false) const {
+        found.clear();
+        CollectInChildren(found, includeInactive);
+    }
 
     // This object or its nearest ancestor that has a T.
     template <class T>

@@ -76,9 +76,9 @@ void EventSystem::InjectPointerUp(std::int32_t pointerId, glm::vec2 position) {
 
 void EventSystem::Process() {
     // Input injected by a handler during processing waits for the next frame.
-    auto queued = std::move(queue_);
-    queue_.clear();
-    for (const QueuedInput& input : queued) {
+    processing_.clear();
+    processing_.swap(queue_);
+    for (const QueuedInput& input : processing_) {
         switch (input.phase) {
         case Phase::Down:
             Press(input.pointerId, input.position);
@@ -101,8 +101,22 @@ void EventSystem::Process() {
 
 void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) {
     results.clear();
-    // A ray caster may add or remove others while casting: walk a snapshot.
-    const auto raycasters = raycasters_;
+    // A ray caster may add or remove others while casting: walk a snapshot (a fresh one should a ray
+    // caster cast again from inside).
+    std::vector<IRaycaster*> nested;
+    std::vector<IRaycaster*>& raycasters = casting_ ? nested : castingRaycasters_;
+    raycasters.assign(raycasters_.begin(), raycasters_.end());
+    const bool outer = !casting_;
+    casting_ = true;
+    struct Done {
+        bool& flag;
+        bool outer;
+        ~Done() {
+            if (outer) {
+                flag = false;
+            }
+        }
+    } done{casting_, outer};
     for (IRaycaster* raycaster : raycasters) {
         if (std::find(raycasters_.begin(), raycasters_.end(), raycaster) == raycasters_.end() ||
             !raycaster->IsRaycasterActive()) {
@@ -215,10 +229,15 @@ const PointerEventData* EventSystem::GetPointer(std::int32_t pointerId) const {
 
 std::vector<std::int32_t> EventSystem::heldPointerIds() const {
     std::vector<std::int32_t> ids;
+    heldPointerIds(ids);
+    return ids;
+}
+
+void EventSystem::heldPointerIds(std::vector<std::int32_t>& ids) const {
+    ids.clear();
     for (const auto& [id, pointer] : pointers_) {
         ids.push_back(id);
     }
-    return ids;
 }
 
 bool EventSystem::IsPointerOverGameObject(std::int32_t pointerId) const {

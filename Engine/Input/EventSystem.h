@@ -50,6 +50,8 @@ public:
     // The held pointer with this id; none when it is not held.
     const PointerEventData* GetPointer(std::int32_t pointerId) const;
     std::vector<std::int32_t> heldPointerIds() const;
+    // The same into `ids`, whose capacity is kept (for callers that ask every frame).
+    void heldPointerIds(std::vector<std::int32_t>& ids) const;
     // Whether the held pointer's latest cast hit something.
     bool IsPointerOverGameObject(std::int32_t pointerId) const;
 
@@ -83,6 +85,11 @@ private:
     Scene& scene_;
     std::vector<IRaycaster*> raycasters_;
     std::deque<QueuedInput> queue_;
+    // The frame's inputs while they are processed, and the ray casters while they cast: kept between
+    // frames so that neither allocates once warm.
+    std::deque<QueuedInput> processing_;
+    std::vector<IRaycaster*> castingRaycasters_;
+    bool casting_ = false;
     std::map<std::int32_t, Tracked> pointers_;
     std::vector<RaycastResult> castResults_;
     double doubleClickInterval_ = 0.3;

@@ -31,7 +31,21 @@ bool RaycastComesFirst(const RaycastResult& a, const RaycastResult& b) {
 }
 
 void SortRaycastResults(std::vector<RaycastResult>& results) {
-    std::stable_sort(results.begin(), results.end(), RaycastComesFirst);
+    // A pointer's hits are a handful: an insertion sort keeps their order without the buffer a
+    // stable sort takes from the heap on every cast.
+    constexpr std::size_t kInPlace = 32;
+    if (results.size() > kInPlace) {
+        std::stable_sort(results.begin(), results.end(), RaycastComesFirst);
+        return;
+    }
+    for (std::size_t i = 1; i < results.size(); ++i) {
+        RaycastResult moving = std::move(results[i]);
+        std::size_t j = i;
+        for (; j > 0 && RaycastComesFirst(moving, results[j - 1]); --j) {
+            results[j] = std::move(results[j - 1]);
+        }
+        results[j] = std::move(moving);
+    }
 }
 
 } // namespace Engine

@@ -58,12 +58,14 @@ PhysicsEvent ContactTracker::Began(const Pair& pair, btDispatcher& dispatcher) {
     event.velocityA = VelocityBeforeStep(*pair.a);
     event.velocityB = VelocityBeforeStep(*pair.b);
     const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(pair.manifold);
-    for (int i = 0; i < manifold.getNumContacts(); ++i) {
+    const int points = std::min(manifold.getNumContacts(), static_cast<int>(PhysicsEvent::kMaxContacts));
+    for (int i = 0; i < points; ++i) {
         const btManifoldPoint& point = manifold.getContactPoint(i);
         // Bullet's normal lies on the second body and points towards the first.
         const glm::vec3 normal = ToGlm(point.m_normalWorldOnB);
-        event.contacts.push_back({ToGlm(point.getPositionWorldOnA()), ToGlm(point.getPositionWorldOnB()),
-                                  normal, point.getDistance()});
+        event.contacts[event.contactCount++] = {ToGlm(point.getPositionWorldOnA()),
+                                                ToGlm(point.getPositionWorldOnB()), normal,
+                                                point.getDistance()};
         event.impulseOnA += normal * point.getAppliedImpulse();
     }
     return event;

@@ -4,9 +4,10 @@
 
 #include "Engine/Core/Ref.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <glm/vec3.hpp>
-#include <vector>
 
 namespace Engine {
 
@@ -28,7 +29,10 @@ struct PhysicsEvent {
     glm::vec3 velocityA{0.0f};
     glm::vec3 velocityB{0.0f};
     glm::vec3 impulseOnA{0.0f};
-    std::vector<Contact> contacts;
+    // Bullet keeps at most four points per manifold: held in place, an event costs no allocation.
+    static constexpr std::size_t kMaxContacts = 4;
+    std::array<Contact, kMaxContacts> contacts{};
+    std::size_t contactCount = 0;
 };
 
 } // namespace Engine

@@ -13,10 +13,7 @@ namespace Engine {
 
 namespace {
 
-struct Receiver {
-    Ref<Component> alive;
-    PhysicsEvents* events = nullptr;
-};
+using Receiver = PhysicsReceiver;
 
 void CollectReceivers(GameObject& object, std::vector<Receiver>& receivers) {
     if (!object.activeInHierarchy()) {
@@ -30,14 +27,13 @@ void CollectReceivers(GameObject& object, std::vector<Receiver>& receivers) {
     }
 }
 
-std::vector<Receiver> ReceiversOf(Collider& collider) {
-    std::vector<Receiver> receivers;
+void CollectReceivers(Collider& collider, std::vector<Receiver>& receivers) {
+    receivers.clear();
     CollectReceivers(collider.gameObject(), receivers);
     Rigidbody* body = collider.attachedRigidbody();
     if (body != nullptr && &body->gameObject() != &collider.gameObject()) {
         CollectReceivers(body->gameObject(), receivers);
     }
-    return receivers;
 }
 
 template <class Call>
@@ -58,25 +54,28 @@ void Invoke(const std::vector<Receiver>& receivers, Log& log, const Call& call) 
     }
 }
 
-Collision MakeCollision(const PhysicsEvent& event, Collider& self, Collider& other, bool selfIsA) {
-    Collision collision;
+// Fills `collision` (its contact list keeps its storage) with the event as `self` sees it.
+void MakeCollision(const PhysicsEvent& event, Collider& self, Collider& other, bool selfIsA,
+                   Collision& collision) {
     collision.collider = &other;
     collision.rigidbody = other.attachedRigidbody();
     const float towardsSelf = selfIsA ? 1.0f : -1.0f;
     collision.relativeVelocity = (event.velocityB - event.velocityA) * towardsSelf;
     collision.impulse = event.impulseOnA * towardsSelf;
-    collision.contacts.reserve(event.contacts.size());
-    for (const PhysicsEvent::Contact& contact : event.contacts) {
+    collision.contacts.clear();
+    for (std::size_t i = 0; i < event.contactCount; ++i) {
+        const PhysicsEvent::Contact& contact = event.contacts[i];
         // The point on the other collider's surface: where this side struck it.
         collision.contacts.push_back({selfIsA ? contact.pointOnB : contact.pointOnA,
                                       contact.normalTowardsA * towardsSelf, contact.separation, &self,
                                       &other});
     }
-    return collision;
 }
 
-void DeliverToSide(const PhysicsEvent& event, Collider& self, Collider& other, bool selfIsA, Log& log) {
-    const std::vector<Receiver> receivers = ReceiversOf(self);
+void DeliverToSide(const PhysicsEvent& event, Collider& self, Collider& other, bool selfIsA, Log& log,
+                   PhysicsDeliveryScratch& scratch) {
+    std::vector<Receiver>& receivers = scratch.receivers;
+    CollectReceivers(self, receivers);
     if (receivers.empty()) {
         return;
     }
@@ -92,12 +91,14 @@ void DeliverToSide(const PhysicsEvent& event, Collider& self, Collider& other, b
         Invoke(receivers, log, [&](PhysicsEvents& events) { events.OnTriggerExit(other); });
         break;
     case Kind::CollisionEnter: {
-        const Collision collision = MakeCollision(event, self, other, selfIsA);
+        MakeCollision(event, self, other, selfIsA, scratch.collision);
+        const Collision& collision = scratch.collision;
         Invoke(receivers, log, [&](PhysicsEvents& events) { events.OnCollisionEnter(collision); });
         break;
     }
     case Kind::CollisionExit: {
-        const Collision collision = MakeCollision(event, self, other, selfIsA);
+        MakeCollision(event, self, other, selfIsA, scratch.collision);
+        const Collision& collision = scratch.collision;
         Invoke(receivers, log, [&](PhysicsEvents& events) { events.OnCollisionExit(collision); });
         break;
     }
@@ -106,7 +107,8 @@ void DeliverToSide(const PhysicsEvent& event, Collider& self, Collider& other, b
 
 } // namespace
 
-void DeliverPhysicsEvents(const std::vector<PhysicsEvent>& events, Log& log) {
+void DeliverPhysicsEvents(const std::vector<PhysicsEvent>& events, Log& log,
+                          PhysicsDeliveryScratch& scratch) {
     for (const PhysicsEvent& event : events) {
         for (const bool firstSide : {true, false}) {
             Collider* a = event.a.get();
@@ -115,9 +117,9 @@ void DeliverPhysicsEvents(const std::vector<PhysicsEvent>& events, Log& log) {
                 break; // one of them is gone: nobody can be told about the other
             }
             if (firstSide) {
-                DeliverToSide(event, *a, *b, true, log);
+                DeliverToSide(event, *a, *b, true, log, scratch);
             } else {
-                DeliverToSide(event, *b, *a, false, log);
+                DeliverToSide(event, *b, *a, false, log, scratch);
             }
         }
     }

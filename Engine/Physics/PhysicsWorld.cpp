@@ -15,7 +15,7 @@ namespace Engine {
 
 PhysicsWorld::PhysicsWorld(Scene& scene)
     : scene_(scene), bullet_(std::make_unique<Bullet>(matrix_)),
-      contacts_(std::make_unique<ContactTracker>()) {
+      contacts_(std::make_unique<ContactTracker>()), delivery_(std::make_unique<PhysicsDeliveryScratch>()) {
     bullet_->world.setGravity(ToBullet(gravity_));
 }
 
@@ -217,12 +217,16 @@ void PhysicsWorld::Simulate(float dt) {
     ++stepCount_;
     WriteBack();
 
-    std::vector<PhysicsEvent> events = std::move(pendingExits_);
-    pendingExits_.clear();
+    // The step's events start with the exits of colliders that left since the last step; the two
+    // buffers trade places so that both keep their capacity from step to step.
+    std::vector<PhysicsEvent>& events = stepEvents_;
+    events.clear();
+    events.swap(pendingExits_);
     contacts_->Collect(bullet_->dispatcher, events);
     CheckBrokenJoints();
-    // Callbacks may add, remove or change colliders; none of that touches `events`.
-    DeliverPhysicsEvents(events, scene_.log());
+    // Callbacks may add, remove or change colliders (their exits go to `pendingExits_`); none of that
+    // touches `events`, and a callback cannot step the world again while they are delivered.
+    DeliverPhysicsEvents(events, scene_.log(), *delivery_);
 }
 
 void PhysicsWorld::SyncTransforms() {

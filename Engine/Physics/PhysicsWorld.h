@@ -23,6 +23,7 @@ class Rigidbody;
 class Scene;
 class Transform;
 struct PhysicsEvent;
+struct PhysicsDeliveryScratch;
 
 // The scene's physics: a Bullet dynamics world with gravity (0, -9.81, 0) holding the scene's
 // enabled colliders, bodies and joints. The host adds it as a scene service
@@ -74,6 +75,10 @@ public:
                float maxDistance = std::numeric_limits<float>::infinity(),
                LayerMask layerMask = Layers::DefaultRaycastLayers,
                QueryTriggerInteraction queryTriggerInteraction = QueryTriggerInteraction::UseGlobal);
+    // The same into `hits`, whose capacity is kept (for callers that cast every frame).
+    void RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                    LayerMask layerMask, QueryTriggerInteraction queryTriggerInteraction,
+                    std::vector<RaycastHit>& hits);
 
     Scene& scene() const { return scene_; }
     // Steps taken so far.
@@ -123,8 +128,8 @@ private:
     void ReinsertAll();
 
     // --- queries (PhysicsWorldQueries.cpp) ---
-    std::vector<RaycastHit> Cast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                 LayerMask layerMask, QueryTriggerInteraction interaction, bool all);
+    void Cast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, LayerMask layerMask,
+              QueryTriggerInteraction interaction, bool all, std::vector<RaycastHit>& hits);
 
     Scene& scene_;
     std::unique_ptr<Bullet> bullet_;
@@ -138,6 +143,10 @@ private:
     std::vector<Joint*> joints_;
     std::vector<Collider*> followers_; // triggers that move with a body
     std::vector<PhysicsEvent> pendingExits_;
+    // Scratch kept between steps: the step's events and the receivers of one of them.
+    std::vector<PhysicsEvent> stepEvents_;
+    std::unique_ptr<PhysicsDeliveryScratch> delivery_;
+    std::vector<RaycastHit> closestHit_; // Raycast's list of at most one hit
     std::uint64_t nextColliderId_ = 1;
     std::int64_t stepCount_ = 0;
     bool structureDirty_ = false;

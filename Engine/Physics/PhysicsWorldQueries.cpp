@@ -18,15 +18,21 @@ namespace {
 
 // Collects ray hits on colliders of the asked layers, triggers only when asked. Filtering happens
 // per collider: a body made of colliders on several layers lets the ray through the excluded ones.
+// Hits are written as they come into the caller's list, so a query allocates nothing once that
+// list has grown to the hits a ray meets.
 class RayQuery : public btCollisionWorld::RayResultCallback {
 public:
-    struct Hit {
-        Collider* collider;
-        btVector3 normal;
-        btScalar fraction;
+    // The ray as the caller asked for it: from `origin` along the unit `direction`, cast `reach` far;
+    // hits past `maxDistance` are dropped.
+    struct Ray {
+        glm::vec3 origin;
+        glm::vec3 direction;
+        float reach;
+        float maxDistance;
     };
 
-    RayQuery(LayerMask mask, bool hitTriggers, bool all) : mask_(mask), hitTriggers_(hitTriggers), all_(all) {
+    RayQuery(LayerMask mask, bool hitTriggers, bool all, const Ray& ray, std::vector<RaycastHit>& hits)
+        : hits_(hits), ray_(ray), mask_(mask), hitTriggers_(hitTriggers), all_(all) {
         // Triangles are solid from their outer side only.
         m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
     }
@@ -55,18 +61,30 @@ public:
                                      ? result.m_hitNormalLocal
                                      : object->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         if (all_) {
-            hits.push_back({collider, normal, result.m_hitFraction});
+            Add(*collider, normal, result.m_hitFraction);
             return m_closestHitFraction;
         }
         m_closestHitFraction = result.m_hitFraction;
         m_collisionObject = object;
-        hits.assign(1, Hit{collider, normal, result.m_hitFraction});
+        hits_.clear();
+        Add(*collider, normal, result.m_hitFraction);
         return result.m_hitFraction;
     }
 
-    std::vector<Hit> hits;
-
 private:
+    void Add(Collider& collider, const btVector3& normal, btScalar fraction) {
+        RaycastHit hit;
+        hit.distance = fraction * ray_.reach;
+        if (hit.distance > ray_.maxDistance) {
+            return;
+        }
+        hit.point = ray_.origin + ray_.direction * hit.distance;
+        const glm::vec3 worldNormal = ToGlm(normal);
+        hit.normal = glm::length(worldNormal) > 0.0f ? glm::normalize(worldNormal) : -ray_.direction;
+        hit.collider = &collider; // the body is filled in by the world, which sees the binding
+        hits_.push_back(hit);
+    }
+
     // The child of a compound body that the ray met. Bullet names it by its index unless the child
     // is a triangle mesh, which names its triangle instead (then it is the body's first mesh).
     static Collider* ChildOf(const PhysicsObjectLink& link, const btCollisionObject& object,
@@ -90,10 +108,31 @@ private:
         return solids.front();
     }
 
+    std::vector<RaycastHit>& hits_;
+    Ray ray_;
     LayerMask mask_;
     bool hitTriggers_;
     bool all_;
 };
+
+// Nearest first, equal distances in the order Bullet found them. A ray meets a handful of colliders:
+// an insertion sort keeps that order without the buffer a stable sort takes from the heap.
+void SortByDistance(std::vector<RaycastHit>& hits) {
+    const auto nearer = [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; };
+    constexpr std::size_t kInPlace = 32;
+    if (hits.size() > kInPlace) {
+        std::stable_sort(hits.begin(), hits.end(), nearer);
+        return;
+    }
+    for (std::size_t i = 1; i < hits.size(); ++i) {
+        const RaycastHit moving = hits[i];
+        std::size_t j = i;
+        for (; j > 0 && nearer(moving, hits[j - 1]); --j) {
+            hits[j] = hits[j - 1];
+        }
+        hits[j] = moving;
+    }
+}
 
 } // namespace
 
@@ -104,26 +143,35 @@ Transform& RaycastHit::transform() const {
 std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
                                                 float maxDistance, LayerMask layerMask,
                                                 QueryTriggerInteraction queryTriggerInteraction) {
-    std::vector<RaycastHit> hits =
-        Cast(origin, direction, maxDistance, layerMask, queryTriggerInteraction, false);
-    if (hits.empty()) {
+    // Ray casts run no game code, so one scratch list serves every closest-hit query.
+    Cast(origin, direction, maxDistance, layerMask, queryTriggerInteraction, false, closestHit_);
+    if (closestHit_.empty()) {
         return std::nullopt;
     }
-    return hits.front();
+    return closestHit_.front();
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                                  float maxDistance, LayerMask layerMask,
                                                  QueryTriggerInteraction queryTriggerInteraction) {
-    return Cast(origin, direction, maxDistance, layerMask, queryTriggerInteraction, true);
+    std::vector<RaycastHit> hits;
+    RaycastAll(origin, direction, maxDistance, layerMask, queryTriggerInteraction, hits);
+    return hits;
 }
 
-std::vector<RaycastHit> PhysicsWorld::Cast(const glm::vec3& origin, const glm::vec3& direction,
-                                           float maxDistance, LayerMask layerMask,
-                                           QueryTriggerInteraction interaction, bool all) {
+void PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                              LayerMask layerMask, QueryTriggerInteraction queryTriggerInteraction,
+                              std::vector<RaycastHit>& hits) {
+    Cast(origin, direction, maxDistance, layerMask, queryTriggerInteraction, true, hits);
+}
+
+void PhysicsWorld::Cast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                        LayerMask layerMask, QueryTriggerInteraction interaction, bool all,
+                        std::vector<RaycastHit>& hits) {
+    hits.clear();
     const float length = glm::length(direction);
     if (!(length > 1e-12f) || !(maxDistance > 0.0f)) {
-        return {};
+        return;
     }
     const glm::vec3 unit = direction / length;
     SyncTransforms();
@@ -145,29 +193,12 @@ std::vector<RaycastHit> PhysicsWorld::Cast(const glm::vec3& origin, const glm::v
     const bool hitTriggers = interaction == QueryTriggerInteraction::UseGlobal
                                  ? queriesHitTriggers_
                                  : interaction == QueryTriggerInteraction::Collide;
-    RayQuery query(layerMask, hitTriggers, all);
-    const btVector3 from = ToBullet(origin);
-    const btVector3 to = ToBullet(origin + unit * reach);
-    bullet_->world.rayTest(from, to, query);
-
-    std::vector<RaycastHit> hits;
-    hits.reserve(query.hits.size());
-    for (const RayQuery::Hit& hit : query.hits) {
-        RaycastHit result;
-        result.distance = hit.fraction * reach;
-        if (result.distance > maxDistance) {
-            continue;
-        }
-        result.point = origin + unit * result.distance;
-        const glm::vec3 normal = ToGlm(hit.normal);
-        result.normal = glm::length(normal) > 0.0f ? glm::normalize(normal) : -unit;
-        result.collider = hit.collider;
-        result.rigidbody = hit.collider->binding().owner;
-        hits.push_back(result);
+    RayQuery query(layerMask, hitTriggers, all, {origin, unit, reach, maxDistance}, hits);
+    bullet_->world.rayTest(ToBullet(origin), ToBullet(origin + unit * reach), query);
+    for (RaycastHit& hit : hits) {
+        hit.rigidbody = hit.collider->binding().owner;
     }
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-    return hits;
+    SortByDistance(hits);
 }
 
 } // namespace Engine

@@ -42,6 +42,15 @@ public:
 
     void SetData(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices);
     void Clear() { SetData({}, {}); }
+    // Rebuilds the mesh in its own storage, so that a mesh remade every frame stops allocating once
+    // it has reached its size: `fill(vertices, indices)` appends to the emptied lists.
+    template <class Fill>
+    void Refill(Fill&& fill) {
+        vertices_.clear();
+        indices_.clear();
+        fill(vertices_, indices_);
+        DataChanged();
+    }
 
     const std::vector<Vertex>& vertices() const { return vertices_; }
     const std::vector<std::uint32_t>& indices() const { return indices_; }
@@ -53,6 +62,8 @@ public:
     std::weak_ptr<const bool> lifetime() const { return lifetime_; }
 
 private:
+    void DataChanged();
+
     std::vector<Vertex> vertices_;
     std::vector<std::uint32_t> indices_;
     Bounds bounds_;

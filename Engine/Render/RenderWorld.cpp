@@ -176,12 +176,21 @@ const std::shared_ptr<Texture2D>& RenderWorld::particleTexture() {
 
 RenderList RenderWorld::BuildRenderList(glm::ivec2 size) {
     RenderList list;
+    BuildRenderList(size, list);
+    return list;
+}
+
+void RenderWorld::BuildRenderList(glm::ivec2 size, RenderList& list) {
+    std::vector<DrawItem> items = std::move(list.items);
+    items.clear();
+    list = RenderList{};
+    list.items = std::move(items);
     list.ambientLight = ambientLight_;
     Camera* camera = mainCamera();
     if (camera == nullptr) {
         list.camera.aspect =
             static_cast<float>(std::max(size.x, 1)) / static_cast<float>(std::max(size.y, 1));
-        return list;
+        return;
     }
     list.camera = camera->view(size);
     if (Light* light = mainLight()) {
@@ -200,7 +209,6 @@ RenderList RenderWorld::BuildRenderList(glm::ivec2 size) {
     for (Drawable* drawable : drawables_) {
         drawable->Collect(list.camera, *this, list);
     }
-    return list;
 }
 
 } // namespace Engine

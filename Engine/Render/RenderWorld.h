@@ -84,6 +84,8 @@ public:
     // camera the list has no items and the background of a default camera. An environment brings
     // its sky and fog and replaces the ambient light (and the main light's colour when it sets one).
     RenderList BuildRenderList(glm::ivec2 size);
+    // The same into `list`, whose item storage is reused from frame to frame.
+    void BuildRenderList(glm::ivec2 size, RenderList& list);
 
 private:
     std::vector<Camera*> cameras_;

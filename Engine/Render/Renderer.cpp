@@ -32,7 +32,8 @@ void Renderer::RenderFrame(Scene& scene, glm::ivec2 outputSize) {
     const RenderSettings settings = pipeline->BeginFrame();
     RenderWorld& world = RenderWorld::Of(scene);
     world.SetOutputSize(outputSize);
-    RenderFrame(world.BuildRenderList(outputSize), settings, outputSize);
+    world.BuildRenderList(outputSize, frameList_);
+    RenderFrame(frameList_, settings, outputSize);
 }
 
 void Renderer::RenderFrame(const RenderList& list, const RenderSettings& settings, glm::ivec2 outputSize) {

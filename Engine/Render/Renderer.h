@@ -86,6 +86,7 @@ protected:
 
 private:
     OverlayBatch overlay_;
+    RenderList frameList_; // the scene's list, rebuilt each frame in the same storage
     glm::ivec2 outputSize_{0};
     FrameStats stats_;
 };

@@ -245,14 +245,17 @@ void Runtime::InstallAudio() {
     config.speakers = AudioSpeakers::Mono;
     config.sampleRate = 22050;
     AudioOutput& output = scene.AddService(std::make_unique<AudioOutput>(config));
-    scene.AddFrameHook(FramePhase::Render, [&output, &scene, owed = 0.0]() mutable {
-        owed += scene.time().unscaledDeltaTime() * output.sampleRate();
-        const auto frames = static_cast<std::int32_t>(owed);
-        if (frames > 0) {
-            owed -= frames;
-            output.Render(frames);
-        }
-    });
+    // Two pointers: small enough for the hook to be copied without allocating.
+    scene.AddFrameHook(FramePhase::Render, [this, &output] { RenderHeadlessAudio(output); });
+}
+
+void Runtime::RenderHeadlessAudio(AudioOutput& output) {
+    audioFramesOwed_ += scene_->time().unscaledDeltaTime() * output.sampleRate();
+    const auto frames = static_cast<std::int32_t>(audioFramesOwed_);
+    if (frames > 0) {
+        audioFramesOwed_ -= frames;
+        output.Render(frames, audioSamples_);
+    }
 }
 
 void Runtime::HandleEvents() {

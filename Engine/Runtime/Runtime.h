@@ -12,6 +12,7 @@
 
 namespace Engine {
 
+class AudioOutput;
 class PlatformInput;
 class Renderer;
 class PreferenceStore;
@@ -54,6 +55,8 @@ private:
     void InstallLog();
     void InstallServices();
     void InstallAudio();
+    // Headless: renders the mix owed for the frame's real time into memory.
+    void RenderHeadlessAudio(AudioOutput& output);
     void HandleEvents();
     void Present();
     int Finish();
@@ -70,6 +73,8 @@ private:
     std::vector<std::function<void()>> afterPresent_;
     std::function<int(int)> onFinished_;
     std::int64_t framesRun_ = 0;
+    double audioFramesOwed_ = 0.0;
+    std::vector<float> audioSamples_; // the headless mix, dropped; kept for its capacity
 };
 
 } // namespace Engine

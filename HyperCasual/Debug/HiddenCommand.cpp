@@ -23,20 +23,23 @@ void HiddenCommand::Update() {
     }
     const float corner = cornerSize * static_cast<float>(std::min(screen->width(), screen->height()));
     const auto top = static_cast<float>(screen->height());
-    std::map<std::int32_t, double> held;
-    for (const std::int32_t id : events->heldPointerIds()) {
+    // Both lists stay in their storage from frame to frame: a held finger costs no allocation.
+    held_.clear();
+    events->heldPointerIds(heldIds_);
+    for (const std::int32_t id : heldIds_) {
         const Engine::PointerEventData* pointer = events->GetPointer(id);
         if (pointer == nullptr) {
             continue;
         }
-        held[id] = pointer->pressTime;
-        const auto seen = seenPresses_.find(id);
+        held_.emplace_back(id, pointer->pressTime);
+        const auto seen = std::find_if(seenPresses_.begin(), seenPresses_.end(),
+                                       [id](const auto& press) { return press.first == id; });
         if (seen == seenPresses_.end() || seen->second != pointer->pressTime) {
             const glm::vec2 at = pointer->pressPosition;
             OnPress(pointer->pressTime, at.x <= corner && at.y >= top - corner);
         }
     }
-    seenPresses_ = std::move(held);
+    seenPresses_.swap(held_);
 }
 
 void HiddenCommand::OnPress(double time, bool inCorner) {

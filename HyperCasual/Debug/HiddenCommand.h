@@ -4,7 +4,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
+#include <utility>
+#include <vector>
 
 namespace Velkor::HyperCasual {
 
@@ -37,7 +38,10 @@ private:
     void OnPress(double time, bool inCorner);
 
     std::function<void()> matchedAction_;
-    std::map<std::int32_t, double> seenPresses_; // press time of each held pointer already counted
+    // (pointer id, press time) of each held pointer already counted, and this frame's list of them.
+    std::vector<std::pair<std::int32_t, double>> seenPresses_;
+    std::vector<std::pair<std::int32_t, double>> held_;
+    std::vector<std::int32_t> heldIds_;
     std::int32_t taps_ = 0;
     double lastTapTime_ = 0.0;
 };

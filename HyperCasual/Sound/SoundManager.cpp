@@ -41,6 +41,11 @@ std::optional<std::string> SoundManager::BgmName() const {
     return current != nullptr ? current->ClipName() : std::nullopt;
 }
 
+bool SoundManager::BgmIs(const std::string& name) const {
+    const auto& current = bgmChannels_[static_cast<std::size_t>(1 - nextBgmChannelIndex_)];
+    return current != nullptr && current->HasClipNamed(name);
+}
+
 std::unique_ptr<SoundManager::Channel> SoundManager::CreateChannel(const std::string& name) {
     Engine::GameObject& object = scene().CreateGameObject(name, &transform());
     auto& source = object.AddComponent<Engine::AudioSource>();

@@ -88,6 +88,8 @@ public:
     bool BgmLooping() const;
     // The current track's clip name; none when no track is current.
     std::optional<std::string> BgmName() const;
+    // Whether the current track is `name`: BgmName() == name without copying the name.
+    bool BgmIs(const std::string& name) const;
 
     void ManualStart();
     void ManualUpdate(float deltaTime);

@@ -1,4 +1,5 @@
 // Instantiating a 100-object template against building the same tree by hand in the same run.
+#include "Bench/Support/GrowthExponent.h"
 #include "Engine/Assets/Resources.h"
 #include "Engine/Assets/Template.h"
 #include "Engine/Core/Scene.h"
@@ -121,6 +122,7 @@ std::string SizedObjects(int count) {
                        each + MoverJson(0, "Group0"), groups);
 }
 
+// The sizes of TestSupport::SweepSizes, each written as a template file.
 constexpr int kSweep[] = {10, 100, 1000, 10000};
 
 class Fixture {
@@ -247,8 +249,9 @@ void BM_InstantiateSweep(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_InstantiateSweep)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InstantiateSweep)->Apply(TestSupport::SweepSizes)->Unit(benchmark::kMicrosecond);
 
 void BM_DestroyImmediateSweep(benchmark::State& state) {
     const auto sized = Sized(state);
@@ -263,8 +266,9 @@ void BM_DestroyImmediateSweep(benchmark::State& state) {
         scene.DestroyImmediate(root);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_DestroyImmediateSweep)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DestroyImmediateSweep)->Apply(TestSupport::SweepSizes)->Unit(benchmark::kMicrosecond);
 
 // Reading, parsing and checking the file: paid once per load, not per instance.
 void BM_LoadTemplate(benchmark::State& state) {

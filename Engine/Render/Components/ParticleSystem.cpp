@@ -96,39 +96,38 @@ void ParticleSystem::Collect(const CameraView& camera, RenderWorld& world, Rende
     if (particles_.empty()) {
         return;
     }
-    std::vector<Vertex> vertices;
-    std::vector<std::uint32_t> indices;
-    vertices.reserve(particles_.size() * 4);
-    indices.reserve(particles_.size() * 6);
-    const glm::vec3 cameraRight = camera.right();
-    const glm::vec3 cameraUp = camera.up();
-    for (const Particle& particle : particles_) {
-        Color color = particle.color;
-        if (fadeOut_) {
-            color.a *= 1.0f - std::clamp(particle.age / particle.lifetime, 0.0f, 1.0f);
-        }
-        const float half = particle.size * 0.5f;
-        glm::vec3 along = cameraUp * half;
-        glm::vec3 across = cameraRight * half;
-        const float speed = glm::length(particle.velocity);
-        if (velocityStretch_ > 0.0f && speed > 1e-4f) {
-            // A streak: long side along the motion, short side across it as seen by the camera.
-            const glm::vec3 motion = particle.velocity / speed;
-            glm::vec3 side = glm::cross(motion, particle.position - camera.position);
-            if (glm::dot(side, side) > 1e-12f) {
-                along = motion * (half + speed * velocityStretch_ * 0.5f);
-                across = glm::normalize(side) * half;
+    mesh_.Refill([&](std::vector<Vertex>& vertices, std::vector<std::uint32_t>& indices) {
+        vertices.reserve(particles_.size() * 4);
+        indices.reserve(particles_.size() * 6);
+        const glm::vec3 cameraRight = camera.right();
+        const glm::vec3 cameraUp = camera.up();
+        for (const Particle& particle : particles_) {
+            Color color = particle.color;
+            if (fadeOut_) {
+                color.a *= 1.0f - std::clamp(particle.age / particle.lifetime, 0.0f, 1.0f);
             }
+            const float half = particle.size * 0.5f;
+            glm::vec3 along = cameraUp * half;
+            glm::vec3 across = cameraRight * half;
+            const float speed = glm::length(particle.velocity);
+            if (velocityStretch_ > 0.0f && speed > 1e-4f) {
+                // A streak: long side along the motion, short side across it as seen by the camera.
+                const glm::vec3 motion = particle.velocity / speed;
+                glm::vec3 side = glm::cross(motion, particle.position - camera.position);
+                if (glm::dot(side, side) > 1e-12f) {
+                    along = motion * (half + speed * velocityStretch_ * 0.5f);
+                    across = glm::normalize(side) * half;
+                }
+            }
+            const auto base = static_cast<std::uint32_t>(vertices.size());
+            const glm::vec3 normal = -camera.forward();
+            vertices.push_back(Vertex{particle.position - across - along, normal, {0, 0}, color});
+            vertices.push_back(Vertex{particle.position + across - along, normal, {1, 0}, color});
+            vertices.push_back(Vertex{particle.position + across + along, normal, {1, 1}, color});
+            vertices.push_back(Vertex{particle.position - across + along, normal, {0, 1}, color});
+            indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         }
-        const auto base = static_cast<std::uint32_t>(vertices.size());
-        const glm::vec3 normal = -camera.forward();
-        vertices.push_back(Vertex{particle.position - across - along, normal, {0, 0}, color});
-        vertices.push_back(Vertex{particle.position + across - along, normal, {1, 0}, color});
-        vertices.push_back(Vertex{particle.position + across + along, normal, {1, 1}, color});
-        vertices.push_back(Vertex{particle.position - across + along, normal, {0, 1}, color});
-        indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    }
-    mesh_.SetData(std::move(vertices), std::move(indices));
+    });
     Material& look = drawnMaterial();
     world.ResolveTexture(look);
     if (!look.texture() && look.texturePath().empty()) {

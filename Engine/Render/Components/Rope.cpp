@@ -1,6 +1,8 @@
 #include "Engine/Render/Components/Rope.h"
 
+#include "Engine/Core/GameObject.h"
 #include "Engine/Core/Scene.h"
+#include "Engine/Render/Components/RopeMesh.h"
 
 #include <algorithm>
 
@@ -28,10 +30,19 @@ glm::vec3 Rope::EndPosition() const {
 }
 
 void Rope::Simulate(float deltaTime) {
-    // Fixed sub-steps keep the chain stable whatever the frame time; a long stall is not caught up.
-    pending_ = std::min(pending_ + deltaTime, kSubStep * kMaxSubSteps);
     const glm::vec3 start = StartPosition();
     const glm::vec3 end = EndPosition();
+    // Unseen, the chain only keeps to its ends, laid straight: a rope shown again starts from there at
+    // rest. (A hook drawn back into the hand is such a rope: both ends at one point, a chain that
+    // never settles and that nobody sees.)
+    const RopeMesh* mesh = gameObject().GetComponent<RopeMesh>();
+    if (mesh == nullptr || !mesh->isActiveAndEnabled()) {
+        rope_.Reset(start, end);
+        pending_ = 0.0f;
+        return;
+    }
+    // Fixed sub-steps keep the chain stable whatever the frame time; a long stall is not caught up.
+    pending_ = std::min(pending_ + deltaTime, kSubStep * kMaxSubSteps);
     while (pending_ >= kSubStep) {
         rope_.Step(kSubStep, start, end);
         pending_ -= kSubStep;

@@ -11,7 +11,8 @@ namespace Engine {
 // A rope hanging between two transforms, simulated as a small Verlet chain after all frame updates
 // (so it sees where the ends were moved to this frame) in fixed sub-steps of game time. `length` is
 // its rest length; ends further apart than that pull it straight. A RopeMesh on the same object
-// draws it. Without a start point the rope starts at its own object.
+// draws it; while none does (absent or disabled), the chain is only kept straight between its ends,
+// not simulated. Without a start point the rope starts at its own object.
 class Rope : public Behaviour {
 public:
     float length() const { return rope_.length(); }

@@ -23,9 +23,12 @@ void TrailRenderer::OnEnable() {
 }
 
 void TrailRenderer::DropOldPoints(double now) {
-    while (!points_.empty() && now - points_.front().time > static_cast<double>(time_)) {
-        points_.pop_front();
-    }
+    // Points are in time order: the old ones form a prefix, which leaves in one move; the storage
+    // stays, so a trail that moves on at a steady pace allocates nothing.
+    const auto firstKept = std::find_if(points_.begin(), points_.end(), [&](const Point& point) {
+        return now - point.time <= static_cast<double>(time_);
+    });
+    points_.erase(points_.begin(), firstKept);
 }
 
 void TrailRenderer::LateUpdate() {
@@ -42,8 +45,10 @@ void TrailRenderer::LateUpdate() {
 
 void TrailRenderer::Collect(const CameraView& camera, RenderWorld& world, RenderList& list) {
     // The ribbon runs from the oldest point to the object's current position.
-    std::vector<glm::vec3> path;
-    std::vector<float> ages;
+    std::vector<glm::vec3>& path = path_;
+    std::vector<float>& ages = ages_;
+    path.clear();
+    ages.clear();
     const double now = scene().time().time();
     for (const Point& point : points_) {
         path.push_back(point.position);
@@ -57,26 +62,25 @@ void TrailRenderer::Collect(const CameraView& camera, RenderWorld& world, Render
     if (path.size() < 2) {
         return;
     }
-    std::vector<Vertex> vertices;
-    std::vector<std::uint32_t> indices;
-    const float lifetime = std::max(time_, 1e-4f);
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        const glm::vec3 tangent = path[std::min(i + 1, path.size() - 1)] - path[i == 0 ? 0 : i - 1];
-        glm::vec3 side = glm::cross(tangent, camera.position - path[i]);
-        side = glm::dot(side, side) > 1e-12f ? glm::normalize(side) : camera.right();
-        const float t = std::clamp(ages[i] / lifetime, 0.0f, 1.0f);
-        const float halfWidth = 0.5f * (startWidth_ + (endWidth_ - startWidth_) * t);
-        const Color color = startColor_ + (endColor_ - startColor_) * t;
-        const glm::vec3 normal = glm::normalize(camera.position - path[i]);
-        const float u = static_cast<float>(i) / static_cast<float>(path.size() - 1);
-        vertices.push_back(Vertex{path[i] - side * halfWidth, normal, {u, 0.0f}, color});
-        vertices.push_back(Vertex{path[i] + side * halfWidth, normal, {u, 1.0f}, color});
-        if (i > 0) {
-            const auto base = static_cast<std::uint32_t>(2 * (i - 1));
-            indices.insert(indices.end(), {base, base + 2, base + 3, base, base + 3, base + 1});
+    mesh_.Refill([&](std::vector<Vertex>& vertices, std::vector<std::uint32_t>& indices) {
+        const float lifetime = std::max(time_, 1e-4f);
+        for (std::size_t i = 0; i < path.size(); ++i) {
+            const glm::vec3 tangent = path[std::min(i + 1, path.size() - 1)] - path[i == 0 ? 0 : i - 1];
+            glm::vec3 side = glm::cross(tangent, camera.position - path[i]);
+            side = glm::dot(side, side) > 1e-12f ? glm::normalize(side) : camera.right();
+            const float t = std::clamp(ages[i] / lifetime, 0.0f, 1.0f);
+            const float halfWidth = 0.5f * (startWidth_ + (endWidth_ - startWidth_) * t);
+            const Color color = startColor_ + (endColor_ - startColor_) * t;
+            const glm::vec3 normal = glm::normalize(camera.position - path[i]);
+            const float u = static_cast<float>(i) / static_cast<float>(path.size() - 1);
+            vertices.push_back(Vertex{path[i] - side * halfWidth, normal, {u, 0.0f}, color});
+            vertices.push_back(Vertex{path[i] + side * halfWidth, normal, {u, 1.0f}, color});
+            if (i > 0) {
+                const auto base = static_cast<std::uint32_t>(2 * (i - 1));
+                indices.insert(indices.end(), {base, base + 2, base + 3, base, base + 3, base + 1});
+            }
         }
-    }
-    mesh_.SetData(std::move(vertices), std::move(indices));
+    });
     Material& look = drawnMaterial();
     world.ResolveTexture(look);
     list.items.push_back(DrawItem{&mesh_, &look, glm::mat4(1.0f), castShadows(), receiveShadows()});

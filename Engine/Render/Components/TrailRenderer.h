@@ -4,8 +4,8 @@
 #include "Engine/Render/Components/SurfaceRenderer.h"
 #include "Engine/Render/Mesh.h"
 
-#include <deque>
 #include <glm/glm.hpp>
+#include <vector>
 
 namespace Engine {
 
@@ -25,7 +25,7 @@ public:
 
     // Removes every point; the trail starts afresh from where the object is.
     void Clear() { points_.clear(); }
-    const std::deque<Point>& points() const { return points_; }
+    const std::vector<Point>& points() const { return points_; }
 
     float time() const { return time_; }
     void SetTime(float seconds) { time_ = seconds; }
@@ -71,8 +71,11 @@ private:
     Color endColor_{1.0f, 1.0f, 1.0f, 0.0f};
     float minVertexDistance_ = 0.1f;
     bool emitting_ = true;
-    std::deque<Point> points_;
+    std::vector<Point> points_; // oldest first
     Mesh mesh_;
+    // The ribbon's centre line and the age at each of its points, rebuilt each frame in place.
+    std::vector<glm::vec3> path_;
+    std::vector<float> ages_;
 };
 
 } // namespace Engine

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace Engine {
 namespace {
@@ -39,6 +40,25 @@ TEST(VerletRopeTest, ShortRopeRunsStraightBetweenItsEnds) {
         EXPECT_NEAR(point.x, 0.0f, 1e-4f);
         EXPECT_NEAR(point.y, 0.0f, 0.05f);
     }
+}
+
+TEST(VerletRopeTest, SettledRopeRestsUntilAnEndOrItsLengthChanges) {
+    const glm::vec3 start(0, 0, 0);
+    VerletRope rope = Settled(2.0f, start, {1, 0, 0});
+    ASSERT_TRUE(rope.resting());
+    const std::vector<glm::vec3> hanging = rope.points();
+    rope.Step(1.0f / 120.0f, start, {1, 0, 0});
+    EXPECT_EQ(rope.points(), hanging);
+
+    rope.Step(1.0f / 120.0f, start, {1.2f, 0, 0});
+    EXPECT_FALSE(rope.resting());
+    EXPECT_EQ(rope.points().back(), glm::vec3(1.2f, 0, 0));
+    EXPECT_NE(rope.points()[8], hanging[8]) << "the chain moves with its end";
+
+    VerletRope shortened = Settled(2.0f, start, {1, 0, 0});
+    shortened.SetLength(1.5f);
+    shortened.Step(1.0f / 120.0f, start, {1, 0, 0});
+    EXPECT_GT(shortened.points()[8].y, hanging[8].y) << "a shorter rope pulls its middle up";
 }
 
 struct RopeFixture : ::testing::Test {
@@ -91,6 +111,22 @@ TEST_F(RopeFixture, DisabledMeshIsNotDrawnWhileTheRopeGoesOn) {
     }
     EXPECT_TRUE(RenderWorld::Of(scene).BuildRenderList({100, 100}).items.empty());
     EXPECT_EQ(rope->points().back(), glm::vec3(0, 0, 5)) << "the simulation follows the ends while hidden";
+}
+
+TEST_F(RopeFixture, HiddenRopeKeepsStraightToItsEndsAndHangsAgainOnceShown) {
+    mesh->SetEnabled(false);
+    end.transform().SetPosition({1, 0, 0});
+    for (int frame = 0; frame < 30; ++frame) {
+        scene.Frame(1.0 / 60.0);
+    }
+    for (const glm::vec3& point : rope->points()) {
+        EXPECT_NEAR(point.y, 0.0f, 1e-6f) << "a slack rope nobody sees is not simulated";
+    }
+    mesh->SetEnabled(true);
+    for (int frame = 0; frame < 60; ++frame) {
+        scene.Frame(1.0 / 60.0);
+    }
+    EXPECT_LT(rope->points()[rope->points().size() / 2].y, -0.5f) << "shown, it hangs as before";
 }
 
 TEST_F(RopeFixture, SegmentsNearTheCameraAreLeftOut) {

@@ -9,7 +9,9 @@
 #include "Engine/Core/Ref.h"
 #include "Engine/Core/Routine.h"
 #include "Engine/Core/Time.h"
+#include "Engine/Core/UpdateList.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -135,15 +137,24 @@ private:
         std::unique_ptr<T> value;
     };
 
+    static Behaviour* AsBehaviour(Component& component);
+    // A snapshot of the object's behaviours: callbacks run while it is walked may add components.
+    static std::vector<Behaviour*> BehavioursOf(GameObject& object);
     void OnComponentAdded(Component& component);
-    void OnHierarchyActivityChanged(GameObject& object, bool wasActive);
+    void OnHierarchyActivityChanged(GameObject& object, bool wasActive, bool active);
+    // The object's cached activity changed: its behaviours join or leave the passes.
+    void OnActivityCached(GameObject& object);
     void OnBehaviourEnabledChanged(Behaviour& behaviour);
+    // Lists the behaviour in the passes its class has code for while it is started, enabled and on
+    // an active object, and takes it out of them otherwise.
+    void RefreshRunning(Behaviour& behaviour);
+    void StopRunning(Behaviour& behaviour);
     void Activate(Behaviour& behaviour);
     void Deactivate(Behaviour& behaviour);
     void SetSubtreeActive(GameObject& object, bool active);
     void RunStarts();
     template <class Call>
-    void ForEachStarted(Call call);
+    void RunPass(UpdatePass pass, Call call);
     template <class Call>
     void Guarded(Call call);
     void FlushDestroys();
@@ -165,6 +176,8 @@ private:
     std::vector<Transform*> rootTransforms_;
     std::vector<Behaviour*> behaviours_; // in order of creation; null where destroyed
     std::size_t behaviourHoles_ = 0;
+    std::uint64_t behavioursCreated_ = 0;
+    std::array<UpdateList, kUpdatePassCount> passes_;
     std::vector<Ref<Behaviour>> pendingStart_;
     std::vector<Ref<Component>> pendingAwake_;
     int constructionDepth_ = 0;

@@ -129,30 +129,26 @@ void Scene::Deactivate(Behaviour& behaviour) {
 }
 
 void Scene::RefreshRunning(Behaviour& behaviour) {
-    const bool running =
-        behaviour.started_ && behaviour.enabled_ && behaviour.gameObject().activeInHierarchy();
-    if (running == behaviour.running_) {
-        return;
-    }
-    if (!running) {
-        StopRunning(behaviour);
-        return;
-    }
-    behaviour.running_ = true;
-    for (std::size_t pass = 0; pass < kUpdatePassCount; ++pass) {
-        if ((behaviour.updatePasses_ & PassBit(static_cast<UpdatePass>(pass))) != 0) {
-            passes_[pass].Add(behaviour, behaviour.creationOrder_);
-        }
-    }
+    SetRunning(behaviour,
+               behaviour.started_ && behaviour.enabled_ && behaviour.gameObject().activeInHierarchy());
 }
 
 void Scene::StopRunning(Behaviour& behaviour) {
-    if (!behaviour.running_) {
+    SetRunning(behaviour, false);
+}
+
+void Scene::SetRunning(Behaviour& behaviour, bool running) {
+    if (running == behaviour.running_) {
         return;
     }
-    behaviour.running_ = false;
+    behaviour.running_ = running;
     for (std::size_t pass = 0; pass < kUpdatePassCount; ++pass) {
-        if ((behaviour.updatePasses_ & PassBit(static_cast<UpdatePass>(pass))) != 0) {
+        if ((behaviour.updatePasses_ & PassBit(static_cast<UpdatePass>(pass))) == 0) {
+            continue;
+        }
+        if (running) {
+            passes_[pass].Add(behaviour, behaviour.creationOrder_);
+        } else {
             passes_[pass].Remove(behaviour, behaviour.creationOrder_);
         }
     }
@@ -218,7 +214,7 @@ void Scene::Destroy(GameObject& object) {
 }
 
 void Scene::Destroy(Component& component) {
-    if (&component == &component.transform()) {
+    if (dynamic_cast<Transform*>(&component) != nullptr) {
         log_.Error("A transform cannot be destroyed on its own; destroy its game object instead.");
         return;
     }

@@ -32,7 +32,9 @@ enum class FramePhase {
 // One frame, in order: physics steps (FixedUpdate of started behaviours; physics itself advances
 // only where a component calls its world's Simulate) → first-frame callbacks (Start) → input
 // dispatch → Update → routines → LateUpdate → destroys → render. The host pumps platform events
-// before the frame and limits the frame rate after it.
+// before the frame and limits the frame rate after it. Each of the three passes visits, in creation
+// order, only the behaviours that are started, enabled, on an active object and whose class defines
+// that callback (see UpdateList); the rest cost the frame nothing.
 class Scene {
 public:
     explicit Scene(std::shared_ptr<spdlog::logger> logger = nullptr);
@@ -149,6 +151,7 @@ private:
     // an active object, and takes it out of them otherwise.
     void RefreshRunning(Behaviour& behaviour);
     void StopRunning(Behaviour& behaviour);
+    void SetRunning(Behaviour& behaviour, bool running);
     void Activate(Behaviour& behaviour);
     void Deactivate(Behaviour& behaviour);
     void SetSubtreeActive(GameObject& object, bool active);

@@ -21,8 +21,8 @@ class Scene;
 
 // The UI of a scene (a service): its canvases, their drawing into the renderer's overlay and the
 // UI's ray caster. Install it once; from then on every enabled canvas is drawn each frame in the
-// render phase, before the renderer draws the overlay, and presses over its graphics go to them
-// ahead of everything else in the scene.
+// render phase, before the renderer draws the overlay (unless the renderer draws nothing), and
+// presses over its graphics go to them ahead of everything else in the scene.
 class UiSystem {
 public:
     explicit UiSystem(Scene& scene);

@@ -21,7 +21,6 @@ public:
     // `order` is the behaviour's creation rank: unique, and larger for later behaviours.
     void Add(Behaviour& behaviour, std::uint64_t order);
     void Remove(Behaviour& behaviour, std::uint64_t order);
-    std::size_t size() const { return entries_.size() - holes_ + joined_.size(); }
 
     template <class Call>
     void ForEach(Call&& call) {

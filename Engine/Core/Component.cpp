@@ -29,6 +29,7 @@ void Behaviour::SetEnabled(bool enabled) {
     enabled_ = enabled;
     // A detached instance only keeps the flag; attaching it applies the flag like any other.
     if (attached()) {
+        gameObject().NoteHierarchyChanged();
         scene().OnBehaviourEnabledChanged(*this);
     }
 }

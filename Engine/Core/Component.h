@@ -4,6 +4,7 @@
 
 namespace Engine {
 
+class Behaviour;
 class GameObject;
 class Transform;
 class Scene;
@@ -29,6 +30,9 @@ protected:
 private:
     friend class GameObject;
     friend class Scene;
+    // The behaviour this component is, if it is one: the scene sorts components without RTTI.
+    virtual Behaviour* AsBehaviour() { return nullptr; }
+
     GameObject* gameObject_ = nullptr;
 };
 

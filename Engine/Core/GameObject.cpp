@@ -13,28 +13,51 @@ GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(s
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* at = transform_; at != nullptr; at = at->parent()) {
-        if (!at->gameObject().activeSelf_) {
-            return false;
-        }
-    }
-    return true;
-}
-
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) {
         return;
     }
-    const bool wasActive = activeInHierarchy();
+    const bool wasActive = activeInHierarchy_;
     activeSelf_ = active;
-    scene_->OnHierarchyActivityChanged(*this, wasActive);
+    NoteHierarchyChanged();
+    const Transform* parent = transform_->parent();
+    const bool nowActive = active && (parent == nullptr || parent->gameObject().activeInHierarchy_);
+    // OnEnable callbacks see the subtree active already; OnDisable callbacks still see it active,
+    // so what they do is done as by an active object. The cache follows once they are through.
+    if (nowActive) {
+        UpdateHierarchyActivity();
+    }
+    scene_->OnHierarchyActivityChanged(*this, wasActive, nowActive);
+    if (!nowActive) {
+        UpdateHierarchyActivity();
+    }
+}
+
+void GameObject::UpdateHierarchyActivity() {
+    const Transform* parent = transform_->parent();
+    const bool active = activeSelf_ && (parent == nullptr || parent->gameObject().activeInHierarchy_);
+    if (active == activeInHierarchy_) {
+        return; // nothing below can have changed either
+    }
+    activeInHierarchy_ = active;
+    scene_->OnActivityCached(*this);
+    for (Transform* child : transform_->children()) {
+        child->gameObject().UpdateHierarchyActivity();
+    }
+}
+
+void GameObject::NoteHierarchyChanged() {
+    for (Transform* at = transform_; at != nullptr; at = at->parent()) {
+        ++at->gameObject().hierarchyVersion_;
+    }
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     component->gameObject_ = this;
     Component& attached = *component;
     components_.push_back(std::move(component));
+    ++componentsVersion_;
+    NoteHierarchyChanged();
     scene_->OnComponentAdded(attached);
 }
 

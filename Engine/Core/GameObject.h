@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/Core/Behaviour.h"
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Object.h"
 #include "Engine/Core/Transform.h"
@@ -32,8 +33,15 @@ public:
     void SetLayer(std::int32_t layer) { layer_ = layer; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Kept up to date by every activation and re-parenting, so asking costs no walk to the root.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
+
+    // Changes whenever this object or anything below it gains or loses a child or a component, or is
+    // activated, deactivated or enabled differently: caches of a subtree (the UI's) compare it.
+    std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    // Changes whenever a component is added to or removed from this object.
+    std::uint64_t componentsVersion() const { return componentsVersion_; }
 
     Transform& transform() { return *transform_; }
     const Transform& transform() const { return *transform_; }
@@ -46,6 +54,9 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& added = *component;
+        if constexpr (std::is_base_of_v<Behaviour, T>) {
+            static_cast<Behaviour&>(added).updatePasses_ = UpdatePassesOf<T>();
+        }
         Attach(std::move(component));
         return added;
     }
@@ -116,7 +127,13 @@ public:
 
 private:
     friend class Scene;
+    friend class Transform;
+    friend class Behaviour;
     void Attach(std::unique_ptr<Component> component);
+    // Recomputes the cached activity from the own flag and the parent's; where it changed, tells the
+    // scene and goes on down the subtree.
+    void UpdateHierarchyActivity();
+    void NoteHierarchyChanged();
 
     template <class T>
     void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
@@ -138,7 +155,10 @@ private:
     std::string tag_ = "Untagged";
     std::int32_t layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyRequested_ = false;
+    std::uint64_t hierarchyVersion_ = 0;
+    std::uint64_t componentsVersion_ = 0;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
 };

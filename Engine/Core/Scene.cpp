@@ -20,6 +20,20 @@ Scene::~Scene() {
     }
 }
 
+Behaviour* Scene::AsBehaviour(Component& component) {
+    return component.AsBehaviour();
+}
+
+std::vector<Behaviour*> Scene::BehavioursOf(GameObject& object) {
+    std::vector<Behaviour*> behaviours;
+    for (const auto& component : object.components_) {
+        if (Behaviour* behaviour = component->AsBehaviour()) {
+            behaviours.push_back(behaviour);
+        }
+    }
+    return behaviours;
+}
+
 Scene::ConstructionScope::ConstructionScope(Scene& scene) : scene_(scene) {
     ++scene_.constructionDepth_;
 }
@@ -31,7 +45,8 @@ Scene::ConstructionScope::~ConstructionScope() {
     auto pending = std::move(scene_.pendingAwake_);
     scene_.pendingAwake_.clear();
     for (auto& ref : pending) {
-        if (auto* behaviour = dynamic_cast<Behaviour*>(ref.get());
+        Component* component = ref.get();
+        if (Behaviour* behaviour = component != nullptr ? AsBehaviour(*component) : nullptr;
             behaviour != nullptr && behaviour->gameObject().activeInHierarchy()) {
             scene_.Activate(*behaviour);
         }
@@ -45,6 +60,8 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
     Transform& transform = created.transform();
     transform.parent_ = parent;
     (parent != nullptr ? parent->children_ : rootTransforms_).push_back(&transform);
+    created.activeInHierarchy_ = parent == nullptr || parent->gameObject().activeInHierarchy();
+    created.NoteHierarchyChanged();
     return created;
 }
 
@@ -62,10 +79,11 @@ GameObject& Scene::Instantiate(const ObjectTemplate& original, const glm::vec3& 
 }
 
 void Scene::OnComponentAdded(Component& component) {
-    auto* behaviour = dynamic_cast<Behaviour*>(&component);
+    Behaviour* behaviour = component.AsBehaviour();
     if (behaviour == nullptr) {
         return;
     }
+    behaviour->creationOrder_ = ++behavioursCreated_;
     behaviour->sceneSlot_ = behaviours_.size();
     behaviours_.push_back(behaviour);
     if (constructionDepth_ > 0) {
@@ -110,7 +128,42 @@ void Scene::Deactivate(Behaviour& behaviour) {
     }
 }
 
+void Scene::RefreshRunning(Behaviour& behaviour) {
+    SetRunning(behaviour,
+               behaviour.started_ && behaviour.enabled_ && behaviour.gameObject().activeInHierarchy());
+}
+
+void Scene::StopRunning(Behaviour& behaviour) {
+    SetRunning(behaviour, false);
+}
+
+void Scene::SetRunning(Behaviour& behaviour, bool running) {
+    if (running == behaviour.running_) {
+        return;
+    }
+    behaviour.running_ = running;
+    for (std::size_t pass = 0; pass < kUpdatePassCount; ++pass) {
+        if ((behaviour.updatePasses_ & PassBit(static_cast<UpdatePass>(pass))) == 0) {
+            continue;
+        }
+        if (running) {
+            passes_[pass].Add(behaviour, behaviour.creationOrder_);
+        } else {
+            passes_[pass].Remove(behaviour, behaviour.creationOrder_);
+        }
+    }
+}
+
+void Scene::OnActivityCached(GameObject& object) {
+    for (const auto& component : object.components_) {
+        if (Behaviour* behaviour = component->AsBehaviour()) {
+            RefreshRunning(*behaviour);
+        }
+    }
+}
+
 void Scene::OnBehaviourEnabledChanged(Behaviour& behaviour) {
+    RefreshRunning(behaviour);
     if (!behaviour.gameObject().activeInHierarchy() || (constructionDepth_ > 0 && !behaviour.awoken_)) {
         return;
     }
@@ -126,7 +179,7 @@ void Scene::SetSubtreeActive(GameObject& object, bool active) {
     if (!object.activeSelf_) {
         return;
     }
-    for (auto* behaviour : object.GetComponents<Behaviour>()) {
+    for (Behaviour* behaviour : BehavioursOf(object)) {
         if (active) {
             if (constructionDepth_ == 0 || behaviour->awoken_) {
                 Activate(*behaviour);
@@ -142,8 +195,7 @@ void Scene::SetSubtreeActive(GameObject& object, bool active) {
     }
 }
 
-void Scene::OnHierarchyActivityChanged(GameObject& object, bool wasActive) {
-    const bool active = object.activeInHierarchy();
+void Scene::OnHierarchyActivityChanged(GameObject& object, bool wasActive, bool active) {
     if (active == wasActive) {
         return;
     }
@@ -170,7 +222,7 @@ void Scene::Destroy(Component& component) {
 }
 
 void Scene::TearDown(GameObject& object) {
-    for (auto* behaviour : object.GetComponents<Behaviour>()) {
+    for (Behaviour* behaviour : BehavioursOf(object)) {
         if (object.activeInHierarchy()) {
             Deactivate(*behaviour);
         }
@@ -184,7 +236,7 @@ void Scene::TearDown(GameObject& object) {
         TearDown(child->gameObject());
     }
     for (auto& component : object.components_) {
-        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+        if (Behaviour* behaviour = component->AsBehaviour()) {
             Unlist(*behaviour);
         }
         component->MarkDestroyed();
@@ -193,6 +245,7 @@ void Scene::TearDown(GameObject& object) {
 }
 
 void Scene::Unlist(Behaviour& behaviour) {
+    StopRunning(behaviour);
     const std::size_t slot = behaviour.sceneSlot_;
     if (slot < behaviours_.size() && behaviours_[slot] == &behaviour) {
         behaviours_[slot] = nullptr;
@@ -242,7 +295,7 @@ void Scene::FlushDestroys() {
                 continue;
             }
             GameObject& owner = component->gameObject();
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component)) {
+            if (Behaviour* behaviour = component->AsBehaviour()) {
                 if (owner.activeInHierarchy()) {
                     Deactivate(*behaviour);
                 }
@@ -255,6 +308,8 @@ void Scene::FlushDestroys() {
             component->MarkDestroyed();
             std::erase_if(owner.components_,
                           [component](const auto& owned) { return owned.get() == component; });
+            ++owner.componentsVersion_;
+            owner.NoteHierarchyChanged();
         }
         auto objects = std::move(destroyObjects_);
         destroyObjects_.clear();
@@ -330,15 +385,10 @@ void Scene::RunHooks(FramePhase phase) {
 }
 
 template <class Call>
-void Scene::ForEachStarted(Call call) {
-    // Behaviours added during the pass have not started, so they wait for the next frame.
-    const std::size_t count = behaviours_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* behaviour = behaviours_[i];
-        if (behaviour != nullptr && behaviour->started_ && behaviour->isActiveAndEnabled()) {
-            Guarded([&] { call(*behaviour); });
-        }
-    }
+void Scene::RunPass(UpdatePass pass, Call call) {
+    // Only started behaviours are listed, so those added during the pass wait for the next frame.
+    passes_[static_cast<std::size_t>(pass)].ForEach(
+        [&](Behaviour& behaviour) { Guarded([&] { call(behaviour); }); });
 }
 
 void Scene::RunStarts() {
@@ -347,6 +397,7 @@ void Scene::RunStarts() {
         Behaviour* behaviour = pendingStart_[i].get();
         if (behaviour != nullptr && !behaviour->started_ && behaviour->isActiveAndEnabled()) {
             behaviour->started_ = true;
+            RefreshRunning(*behaviour);
             Guarded([&] { behaviour->Start(); });
         }
     }
@@ -357,15 +408,15 @@ void Scene::Frame(double realDeltaSeconds) {
     const int steps = time_.BeginFrame(realDeltaSeconds);
     for (int step = 0; step < steps; ++step) {
         time_.BeginFixedStep();
-        ForEachStarted([](Behaviour& behaviour) { behaviour.FixedUpdate(); });
+        RunPass(UpdatePass::Fixed, [](Behaviour& behaviour) { behaviour.FixedUpdate(); });
         RunHooks(FramePhase::AfterPhysicsStep);
         time_.EndFixedStep();
     }
     RunStarts();
     RunHooks(FramePhase::InputDispatch);
-    ForEachStarted([](Behaviour& behaviour) { behaviour.Update(); });
+    RunPass(UpdatePass::Frame, [](Behaviour& behaviour) { behaviour.Update(); });
     routines_->Step();
-    ForEachStarted([](Behaviour& behaviour) { behaviour.LateUpdate(); });
+    RunPass(UpdatePass::Late, [](Behaviour& behaviour) { behaviour.LateUpdate(); });
     FlushDestroys();
     RunHooks(FramePhase::Render);
 }

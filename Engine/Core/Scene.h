@@ -9,7 +9,9 @@
 #include "Engine/Core/Ref.h"
 #include "Engine/Core/Routine.h"
 #include "Engine/Core/Time.h"
+#include "Engine/Core/UpdateList.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -30,7 +32,9 @@ enum class FramePhase {
 // One frame, in order: physics steps (FixedUpdate of started behaviours; physics itself advances
 // only where a component calls its world's Simulate) → first-frame callbacks (Start) → input
 // dispatch → Update → routines → LateUpdate → destroys → render. The host pumps platform events
-// before the frame and limits the frame rate after it.
+// before the frame and limits the frame rate after it. Each of the three passes visits, in creation
+// order, only the behaviours that are started, enabled, on an active object and whose class defines
+// that callback (see UpdateList); the rest cost the frame nothing.
 class Scene {
 public:
     explicit Scene(std::shared_ptr<spdlog::logger> logger = nullptr);
@@ -135,15 +139,25 @@ private:
         std::unique_ptr<T> value;
     };
 
+    static Behaviour* AsBehaviour(Component& component);
+    // A snapshot of the object's behaviours: callbacks run while it is walked may add components.
+    static std::vector<Behaviour*> BehavioursOf(GameObject& object);
     void OnComponentAdded(Component& component);
-    void OnHierarchyActivityChanged(GameObject& object, bool wasActive);
+    void OnHierarchyActivityChanged(GameObject& object, bool wasActive, bool active);
+    // The object's cached activity changed: its behaviours join or leave the passes.
+    void OnActivityCached(GameObject& object);
     void OnBehaviourEnabledChanged(Behaviour& behaviour);
+    // Lists the behaviour in the passes its class has code for while it is started, enabled and on
+    // an active object, and takes it out of them otherwise.
+    void RefreshRunning(Behaviour& behaviour);
+    void StopRunning(Behaviour& behaviour);
+    void SetRunning(Behaviour& behaviour, bool running);
     void Activate(Behaviour& behaviour);
     void Deactivate(Behaviour& behaviour);
     void SetSubtreeActive(GameObject& object, bool active);
     void RunStarts();
     template <class Call>
-    void ForEachStarted(Call call);
+    void RunPass(UpdatePass pass, Call call);
     template <class Call>
     void Guarded(Call call);
     void FlushDestroys();
@@ -165,6 +179,8 @@ private:
     std::vector<Transform*> rootTransforms_;
     std::vector<Behaviour*> behaviours_; // in order of creation; null where destroyed
     std::size_t behaviourHoles_ = 0;
+    std::uint64_t behavioursCreated_ = 0;
+    std::array<UpdateList, kUpdatePassCount> passes_;
     std::vector<Ref<Behaviour>> pendingStart_;
     std::vector<Ref<Component>> pendingAwake_;
     int constructionDepth_ = 0;

@@ -123,6 +123,9 @@ Transform& Transform::root() {
 }
 
 void Transform::Detach() {
+    if (parent_ != nullptr) {
+        parent_->gameObject().NoteHierarchyChanged();
+    }
     auto& siblings = parent_ != nullptr ? parent_->children_ : scene().rootTransforms_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
@@ -148,7 +151,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetLocalScale(worldScale / glm::max(glm::abs(parentScale), glm::vec3(1e-12f)) *
                       glm::sign(parentScale));
     }
-    scene().OnHierarchyActivityChanged(gameObject(), wasActive);
+    GameObject& object = gameObject();
+    object.NoteHierarchyChanged();
+    // Callbacks of the move see the new activity, the one of the new place.
+    object.UpdateHierarchyActivity();
+    scene().OnHierarchyActivityChanged(object, wasActive, object.activeInHierarchy());
 }
 
 } // namespace Engine

@@ -13,6 +13,7 @@ class btCollisionShape;
 
 namespace Engine {
 
+class EventReceivers;
 class PhysicsWorld;
 class Rigidbody;
 struct ColliderBinding;
@@ -67,6 +68,7 @@ protected:
 private:
     friend class PhysicsWorld;
     friend class ContactTracker;
+    friend EventReceivers& ReceiversCacheOf(Collider& collider);
     ColliderBinding& binding() const { return *binding_; }
     // World placement of the shape's centre.
     void ShapePlacement(glm::vec3& centre, glm::quat& rotation, glm::vec3& scale) const;

@@ -3,6 +3,7 @@
 // The Bullet side of colliders and bodies: kept by the components, run by the physics world.
 // Internal to Engine/Physics.
 
+#include "Engine/Physics/EventReceivers.h"
 #include "Engine/Physics/PhysicsObjectLink.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -43,9 +44,10 @@ struct ColliderBinding {
     bool partOfBody = false;    // a child of the owner's shape
     // Pose of the shape relative to the owner body (triggers that follow a body, body children).
     btTransform offset = btTransform::getIdentity();
-    ObservedPose observed; // placement of the collider's object at the last sync
-    bool dirty = true;     // shape or role must be rebuilt
-    std::size_t index = 0; // position in the world's collider list
+    ObservedPose observed;    // placement of the collider's object at the last sync
+    bool dirty = true;        // shape or role must be rebuilt
+    std::size_t index = 0;    // position in the world's collider list
+    EventReceivers receivers; // of the collider's object
 };
 
 struct RigidbodyBinding {
@@ -65,6 +67,7 @@ struct RigidbodyBinding {
     float dampingStep = -1.0f; // the step length the Bullet damping was computed for
     int depth = 0;             // hierarchy depth: parents write their transforms before children
     std::size_t index = 0;     // position in the world's body list
+    EventReceivers receivers;  // of the body's object
 };
 
 } // namespace Engine

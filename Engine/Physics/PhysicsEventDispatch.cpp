@@ -4,6 +4,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Physics/Collider.h"
 #include "Engine/Physics/Collision.h"
+#include "Engine/Physics/EventReceivers.h"
 #include "Engine/Physics/PhysicsEvents.h"
 #include "Engine/Physics/Rigidbody.h"
 
@@ -15,24 +16,23 @@ namespace {
 
 using Receiver = PhysicsReceiver;
 
-void CollectReceivers(GameObject& object, std::vector<Receiver>& receivers) {
+void CollectReceivers(GameObject& object, EventReceivers& cache, std::vector<Receiver>& receivers) {
     if (!object.activeInHierarchy()) {
         return;
     }
-    for (const auto& component : object.components()) {
-        auto* events = dynamic_cast<PhysicsEvents*>(component.get());
-        if (events != nullptr && component->isActiveAndEnabled()) {
-            receivers.push_back({Ref<Component>(component.get()), events});
+    for (const EventReceivers::Receiver& receiver : cache.Of(object)) {
+        if (receiver.component->isActiveAndEnabled()) {
+            receivers.push_back({Ref<Component>(receiver.component), receiver.events});
         }
     }
 }
 
 void CollectReceivers(Collider& collider, std::vector<Receiver>& receivers) {
     receivers.clear();
-    CollectReceivers(collider.gameObject(), receivers);
+    CollectReceivers(collider.gameObject(), ReceiversCacheOf(collider), receivers);
     Rigidbody* body = collider.attachedRigidbody();
     if (body != nullptr && &body->gameObject() != &collider.gameObject()) {
-        CollectReceivers(body->gameObject(), receivers);
+        CollectReceivers(body->gameObject(), ReceiversCacheOf(*body), receivers);
     }
 }
 
@@ -126,8 +126,10 @@ void DeliverPhysicsEvents(const std::vector<PhysicsEvent>& events, Log& log,
 }
 
 void DeliverJointBreak(GameObject& object, float breakForce, Log& log) {
+    // Rare enough to scan the object's components afresh.
+    EventReceivers scan;
     std::vector<Receiver> receivers;
-    CollectReceivers(object, receivers);
+    CollectReceivers(object, scan, receivers);
     Invoke(receivers, log, [&](PhysicsEvents& events) { events.OnJointBreak(breakForce); });
 }
 

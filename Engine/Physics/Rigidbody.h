@@ -9,6 +9,7 @@
 
 namespace Engine {
 
+class EventReceivers;
 class PhysicsWorld;
 struct RigidbodyBinding;
 
@@ -92,6 +93,7 @@ public:
 private:
     friend class PhysicsWorld;
     friend class ContactTracker;
+    friend EventReceivers& ReceiversCacheOf(Rigidbody& body);
     RigidbodyBinding& binding() const { return *binding_; }
     // Pushes mass, motion type, gravity, constraints, sleeping and CCD settings to the Bullet body.
     void ApplySettings();

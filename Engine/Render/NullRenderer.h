@@ -10,6 +10,7 @@ class NullRenderer final : public Renderer {
 public:
     void PresentInto(const PresentRect&, glm::ivec2) override {}
     FramePixels ReadPixels() const override { return {}; }
+    bool drawsPixels() const override { return false; }
 
 protected:
     void DrawFrame(const RenderList& list, const RenderSettings& settings, glm::ivec2 outputSize,

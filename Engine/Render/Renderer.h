@@ -75,6 +75,10 @@ public:
     // The last frame as a PNG; false when there is no frame or the file cannot be written.
     bool WriteScreenshotPng(const std::filesystem::path& path) const { return WritePng(ReadPixels(), path); }
 
+    // False for a renderer that draws nothing (headless): what only feeds its pictures (the UI's
+    // overlay, texture pixels) need not be made for it.
+    virtual bool drawsPixels() const { return true; }
+
     // The 2D layer of the next frame (see OverlayBatch); emptied when a frame has been drawn.
     OverlayBatch& overlay() { return overlay_; }
     glm::ivec2 outputSize() const { return outputSize_; }

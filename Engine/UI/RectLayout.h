@@ -44,6 +44,8 @@ struct RectLayout {
     glm::vec2 PivotPosition(const UiRect& parentRect) const;
     // The element's rectangle in its own coordinates (the pivot at the origin).
     UiRect LocalRect(const UiRect& parentRect) const;
+
+    friend bool operator==(const RectLayout&, const RectLayout&) = default;
 };
 
 } // namespace Engine

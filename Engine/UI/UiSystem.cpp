@@ -56,7 +56,9 @@ UiSystem& UiSystem::Install(Scene& scene) {
         }
     }
     scene.AddFrameHook(FramePhase::Render, [&scene, &ui] {
-        if (auto* renderer = scene.FindService<Renderer>()) {
+        // A renderer that draws nothing (headless runs) needs no overlay: building it would load
+        // sprites and glyphs for nobody. Hit tests read the element list, not the overlay.
+        if (auto* renderer = scene.FindService<Renderer>(); renderer != nullptr && renderer->drawsPixels()) {
             ui.Draw(renderer->overlay());
         }
     });
@@ -72,23 +74,17 @@ void UiSystem::AddCanvas(Canvas& canvas) {
         canvases_.push_back(&canvas);
         canvas.registeredWith_ = this;
     }
+    drawList_.Invalidate();
 }
 
 void UiSystem::RemoveCanvas(Canvas& canvas) {
     std::erase(canvases_, &canvas);
     canvas.registeredWith_ = nullptr;
+    drawList_.Invalidate();
 }
 
-std::vector<Canvas*> UiSystem::canvasesInDrawOrder() const {
-    std::vector<Canvas*> ordered;
-    for (Canvas* canvas : canvases_) {
-        if (canvas->isActiveAndEnabled()) {
-            ordered.push_back(canvas);
-        }
-    }
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
-    return ordered;
+const std::vector<Canvas*>& UiSystem::canvasesInDrawOrder() const {
+    return drawList_.CanvasesInDrawOrder(canvases_, screenSize());
 }
 
 glm::vec2 UiSystem::screenSize() const {
@@ -98,49 +94,13 @@ glm::vec2 UiSystem::screenSize() const {
     return {1080.0f, 2400.0f};
 }
 
-void UiSystem::Walk(Canvas& canvas, const std::function<void(const UiElement&)>& visit,
-                    std::int32_t& depth) const {
-    const glm::vec2 screen = screenSize();
-    const float scale = canvas.ScaleFactor(screen);
-    struct Node {
-        const GameObject* object;
-        UiPlacement toScreen;
-        UiRect rect;
-    };
-    const auto visitObject = [&](const auto& self, const Node& node) -> void {
-        for (const auto& component : node.object->components()) {
-            auto* graphic = dynamic_cast<Graphic*>(component.get());
-            if (graphic != nullptr && graphic->isActiveAndEnabled()) {
-                visit(UiElement{graphic, &canvas, node.toScreen, node.rect, scale, depth++});
-            }
-        }
-        for (const Transform* childTransform : node.object->transform().children()) {
-            const GameObject& child = childTransform->gameObject();
-            // A nested canvas is a canvas of its own, drawn in its own turn.
-            if (!child.activeSelf() || child.GetComponent<Canvas>() != nullptr) {
-                continue;
-            }
-            const glm::vec2 localScale(childTransform->localScale());
-            Node next{&child, {}, {}};
-            if (const auto* rect = child.GetComponent<RectTransform>()) {
-                next.toScreen = node.toScreen.Then({rect->layout().PivotPosition(node.rect), localScale});
-                next.rect = rect->layout().LocalRect(node.rect);
-            } else {
-                const glm::vec2 center = node.rect.center();
-                next.toScreen = node.toScreen.Then({center, localScale});
-                next.rect = {node.rect.min - center, node.rect.max - center};
-            }
-            self(self, next);
-        }
-    };
-    visitObject(visitObject,
-                Node{&canvas.gameObject(), {glm::vec2(0.0f), glm::vec2(scale)}, canvas.Rect(screen)});
+const std::vector<UiElement>& UiSystem::elements() const {
+    return drawList_.Elements(canvases_, screenSize());
 }
 
 void UiSystem::ForEachElement(const std::function<void(const UiElement&)>& visit) const {
-    std::int32_t depth = 0;
-    for (Canvas* canvas : canvasesInDrawOrder()) {
-        Walk(*canvas, visit, depth);
+    for (const UiElement& element : elements()) {
+        visit(element);
     }
 }
 
@@ -159,19 +119,19 @@ const FontStack& UiSystem::fonts() {
 void UiSystem::Draw(OverlayBatch& overlay) {
     RenderWorld& world = RenderWorld::Of(scene_);
     const auto faces = [this]() -> const FontStack& { return fonts(); };
-    ForEachElement([&](const UiElement& element) {
+    for (const UiElement& element : elements()) {
         UiDrawContext context{overlay, atlas_, faces, &world, element.canvasScale};
         element.graphic->Draw(context, element.toScreen, element.localRect);
-    });
+    }
     atlas_.Flush();
 }
 
 std::vector<RaycastResult> UiSystem::HitsAt(glm::vec2 screenPoint) const {
     std::vector<RaycastResult> hits;
-    ForEachElement([&](const UiElement& element) {
+    for (const UiElement& element : elements()) {
         if (!element.graphic->raycastTarget() ||
             !element.toScreen.Apply(element.localRect).Contains(screenPoint)) {
-            return;
+            continue;
         }
         RaycastResult hit;
         hit.gameObject = &element.graphic->gameObject();
@@ -181,7 +141,7 @@ std::vector<RaycastResult> UiSystem::HitsAt(glm::vec2 screenPoint) const {
         hit.worldPosition = glm::vec3(screenPoint, 0.0f);
         hit.worldNormal = glm::vec3(0.0f, 0.0f, -1.0f);
         hits.push_back(hit);
-    });
+    }
     // Topmost first: later canvases and later graphics are drawn over earlier ones.
     std::reverse(hits.begin(), hits.end());
     return hits;

@@ -4,6 +4,7 @@
 #include "Engine/UI/FontStack.h"
 #include "Engine/UI/GlyphAtlas.h"
 #include "Engine/UI/RectLayout.h"
+#include "Engine/UI/UiDrawList.h"
 
 #include <functional>
 #include <glm/vec2.hpp>
@@ -18,21 +19,10 @@ class Graphic;
 class OverlayBatch;
 class Scene;
 
-// One graphic as the UI walk finds it: where it is and in which order it is drawn.
-struct UiElement {
-    Graphic* graphic = nullptr;
-    Canvas* canvas = nullptr;
-    UiPlacement toScreen;
-    UiRect localRect;
-    float canvasScale = 1.0f;
-    // Draw order over all canvases: a higher depth is drawn later, over lower ones.
-    std::int32_t depth = 0;
-};
-
 // The UI of a scene (a service): its canvases, their drawing into the renderer's overlay and the
 // UI's ray caster. Install it once; from then on every enabled canvas is drawn each frame in the
-// render phase, before the renderer draws the overlay, and presses over its graphics go to them
-// ahead of everything else in the scene.
+// render phase, before the renderer draws the overlay (unless the renderer draws nothing), and
+// presses over its graphics go to them ahead of everything else in the scene.
 class UiSystem {
 public:
     explicit UiSystem(Scene& scene);
@@ -47,12 +37,14 @@ public:
     void AddCanvas(Canvas& canvas);
     void RemoveCanvas(Canvas& canvas);
     // Enabled canvases in drawing order: sorting order, then the order they were enabled.
-    std::vector<Canvas*> canvasesInDrawOrder() const;
+    const std::vector<Canvas*>& canvasesInDrawOrder() const;
 
     // The screen the UI is laid out on, in output pixels (the Screen service's current resolution).
     glm::vec2 screenSize() const;
 
-    // Every active, enabled graphic of every enabled canvas, in drawing order.
+    // Every active, enabled graphic of every enabled canvas, in drawing order. Kept between frames
+    // and brought up to date here (see UiDrawList); valid until the scene next changes.
+    const std::vector<UiElement>& elements() const;
     void ForEachElement(const std::function<void(const UiElement&)>& visit) const;
     // Draws all canvases into `overlay` and uploads new glyphs.
     void Draw(OverlayBatch& overlay);
@@ -69,10 +61,9 @@ public:
 private:
     class Raycaster;
 
-    void Walk(Canvas& canvas, const std::function<void(const UiElement&)>& visit, std::int32_t& depth) const;
-
     Scene& scene_;
-    std::vector<Canvas*> canvases_;
+    std::vector<Canvas*> canvases_; // in the order they were enabled
+    mutable UiDrawList drawList_;
     std::unique_ptr<Raycaster> raycaster_;
     std::optional<FontStack> fonts_;
     GlyphAtlas atlas_;

@@ -36,6 +36,23 @@ TEST_F(PhysicsTest, TriggerReportsEnterOnceStayEveryStepAndExitOnce) {
     EXPECT_EQ(ball.velocity(), glm::vec3(5, 0, 0)) << "a trigger does not stop what passes";
 }
 
+TEST_F(PhysicsTest, ReceiversAddedOrDestroyedWhileTouchingAreHeardFromTheNextStep) {
+    auto& zone = StaticBox("Zone", {0, 0, 0}, {4, 4, 4});
+    zone.SetIsTrigger(true);
+    Ball("Ball", {0, 0, 0});
+    auto& first = zone.gameObject().AddComponent<ContactLog>();
+    Step(2);
+    EXPECT_EQ(first.Take(), (std::vector<std::string>{"enter Ball", "stay Ball"}));
+    auto& second = zone.gameObject().AddComponent<ContactLog>();
+    Step();
+    EXPECT_EQ(first.Take(), std::vector<std::string>{"stay Ball"});
+    EXPECT_EQ(second.Take(), std::vector<std::string>{"stay Ball"});
+    scene.Destroy(first);
+    scene.Frame(0.001); // the destroy takes effect; no physics step
+    Step();
+    EXPECT_EQ(second.Take(), std::vector<std::string>{"stay Ball"});
+}
+
 TEST_F(PhysicsTest, KinematicTriggerMovedEachStepMeetsStaticCollidersAndDisablingEndsThePair) {
     // A proximity zone riding on a kinematic body, moved with MovePosition every step.
     GameObject& zoneObject = Place("Zone", {-5, 0, 0});

@@ -1,0 +1,38 @@
+#include "Engine/Render/FramePixels.h"
+#include "Engine/Render/Texture2D.h"
+#include "Tests/Support/TempDirectory.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace Engine {
+namespace {
+
+TEST(TextureLoad, TheSizeIsKnownAtOnceAndThePixelsAreDecodedOnFirstUse) {
+    TestSupport::TempDirectory folder;
+    // 2 x 2, bottom row red then green, top row blue then white.
+    FramePixels picture{2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128}};
+    ASSERT_TRUE(WritePng(picture, folder.path() / "four.png"));
+
+    std::string error;
+    const auto texture = LoadTexture2D(folder.path() / "four.png", &error);
+    ASSERT_NE(texture, nullptr) << error;
+    EXPECT_EQ(texture->width(), 2);
+    EXPECT_EQ(texture->height(), 2);
+    EXPECT_FALSE(texture->decoded());
+    EXPECT_EQ(texture->pixels(), picture.rgba) << "rows bottom up, as written";
+    EXPECT_TRUE(texture->decoded());
+}
+
+TEST(TextureLoad, MissingAndNonImageFilesLoadNothingAndSayWhy) {
+    TestSupport::TempDirectory folder;
+    std::ofstream(folder.path() / "notes.png") << "not an image";
+    for (const char* name : {"absent.png", "notes.png"}) {
+        std::string error;
+        EXPECT_EQ(LoadTexture2D(folder.path() / name, &error), nullptr) << name;
+        EXPECT_NE(error.find(name), std::string::npos) << error;
+    }
+}
+
+} // namespace
+} // namespace Engine

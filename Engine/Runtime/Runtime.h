@@ -70,6 +70,7 @@ private:
     std::vector<std::function<void()>> afterPresent_;
     std::function<int(int)> onFinished_;
     std::int64_t framesRun_ = 0;
+    double frameWorkSeconds_ = 0.0;
 };
 
 } // namespace Engine

@@ -14,6 +14,8 @@
     ab: { option: "--ab", repeatable: true },
     seed: { option: "--seed" },
     offline: { option: "--offline", flag: true },
+    headless: { option: "--headless", flag: true },
+    dt: { option: "--dt" },
     lang: { option: "--lang" },
     device: { option: "--device" },
     frames: { option: "--frames" },
@@ -52,6 +54,8 @@
 
   const tarnwick = {
     finished: false,
+    // performance.now() when the first frame had been drawn: the page's start-up.
+    firstFrameAt: null,
     // The run's most recent log lines (the log also goes to the console).
     log: [],
     exitCode: null,
@@ -171,6 +175,9 @@
       if (status) {
         status.style.display = "none";
       }
+    },
+    onFirstFrame: () => {
+      tarnwick.firstFrameAt = performance.now();
     },
     onRunFinished: (code) => {
       tarnwick.exitCode = code;

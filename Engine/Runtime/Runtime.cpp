@@ -34,6 +34,7 @@
 #include "Engine/UI/UiSystem.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fmt/format.h>
 #include <random>
@@ -235,7 +236,12 @@ void Runtime::InstallServices() {
 void Runtime::InstallAudio() {
     Scene& scene = *scene_;
     AudioOutputConfig config;
-    if (!options_.headless) {
+#if defined(__EMSCRIPTEN__)
+    const bool mixedInMemory = false; // the browser's OpenAL has no loopback: the page's audio plays
+#else
+    const bool mixedInMemory = options_.headless;
+#endif
+    if (!mixedInMemory) {
         scene.AddService(std::make_unique<AudioOutput>(config));
         return;
     }
@@ -265,6 +271,7 @@ void Runtime::HandleEvents() {
 }
 
 void Runtime::Frame() {
+    const auto started = std::chrono::steady_clock::now();
     HandleEvents();
     const double frameSeconds = host_->BeginFrame();
     scene_->time().SetRealtimeSinceStartup(host_->realtimeSinceStartup());
@@ -276,6 +283,7 @@ void Runtime::Frame() {
     if (options_.fpsCap && (frameRate <= 0 || *options_.fpsCap < frameRate)) {
         frameRate = *options_.fpsCap;
     }
+    frameWorkSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     host_->WaitForNextFrame(options_.headless ? 0 : frameRate);
 }
 
@@ -303,11 +311,23 @@ bool Runtime::finished() const {
 }
 
 int Runtime::Finish() {
+    // What a frame cost this machine, waits for the display left out: comparable across builds.
+    if (framesRun_ > 0) {
+        scene_->log().Info(fmt::format("{} frames, {:.3f} ms of work a frame", framesRun_,
+                                       frameWorkSeconds_ * 1000.0 / static_cast<double>(framesRun_)));
+    }
     scene_->application().RaiseQuitting();
     return onFinished_ ? onFinished_(0) : 0;
 }
 
 #if defined(__EMSCRIPTEN__)
+
+// Tells the page that the first frame has been drawn (what start-up is measured to).
+EM_JS(void, PageFirstFrameDrawn, (), {
+    if (Module.onFirstFrame) {
+        Module.onFirstFrame();
+    }
+});
 
 // Tells the page that the run is over and with which exit code.
 EM_JS(void, PageRunFinished, (int code), {
@@ -323,6 +343,9 @@ int Runtime::Run() {
         [](void* runtime) {
             auto& self = *static_cast<Runtime*>(runtime);
             self.Frame();
+            if (self.framesRun() == 1) {
+                PageFirstFrameDrawn();
+            }
             if (self.finished()) {
                 emscripten_cancel_main_loop();
                 const int code = self.Finish();

@@ -75,6 +75,7 @@ private:
     std::int64_t framesRun_ = 0;
     double audioFramesOwed_ = 0.0;
     std::vector<float> audioSamples_; // the headless mix, dropped; kept for its capacity
+    double frameWorkSeconds_ = 0.0;
 };
 
 } // namespace Engine

@@ -34,7 +34,7 @@ public:
     }
 
     // Starts the wrapper on the first call; none when the kit was configured without one.
-    AdjustWrapper* GetAdjustWrapper();
+    virtual AdjustWrapper* GetAdjustWrapper();
     virtual void OnLevelStart();
     // `justLooped`: the cleared level was the last of its table on the first pass (adds the loop event).
     virtual void OnLevelEnd(bool justLooped);

@@ -4,6 +4,7 @@
 #include "HyperCasual/CpiTest/CpiKitLauncher.h"
 #include "HyperCasual/CpiTest/CpiTestKit.h"
 #include "HyperCasual/CpiTest/RegisterCpiTestComponents.h"
+#include "HyperCasual/CpiTest/Web/WebglCpiTestKit.h"
 #include "Tests/HyperCasual/TestSupport/HyperCasualFakes.h"
 
 #include <gtest/gtest.h>
@@ -88,4 +89,27 @@ TEST(CpiTestKitLauncher, CreatesAKitFromItsTemplateOnlyWhenTheSceneHasNone) {
     scene.CreateGameObject("Second launcher").AddComponent<Velkor::HyperCasual::CpiTestKitLauncher>();
     runtime.Step();
     EXPECT_EQ(scene.FindObjectsOfType<CpiTestKit>().size(), 1u);
+}
+
+TEST(WebglCpiTestKit, ReportsNothingToAttributionAndKeepsTheEngagementTimer) {
+    Engine::TestRuntime runtime({.deltaTime = 0.02});
+    Engine::Scene& scene = runtime.scene();
+    Velkor::HyperCasual::AdKeys::Register<HyperCasualTest::TestKeys>(scene);
+    auto& attribution = static_cast<HyperCasualTest::FakeAttribution&>(
+        scene.AddService<Sdk::IAttribution>(std::make_unique<HyperCasualTest::FakeAttribution>()));
+    Engine::GameObject& object = scene.CreateGameObject("CpiTestKit");
+    auto& kit = object.AddComponent<Velkor::HyperCasual::WebglCpiTestKit>();
+    kit.adjust = &object.AddComponent<AdjustWrapper>();
+    CpiTestKit& asTheDriverSeesIt = kit;
+
+    // The service still gets a wrapper for revenue reports, but nothing starts the attribution SDK.
+    EXPECT_EQ(asTheDriverSeesIt.GetAdjustWrapper(), kit.adjust.get());
+    asTheDriverSeesIt.OnLevelStart();
+    asTheDriverSeesIt.OnLevelEnd(true);
+    runtime.Step(1499);
+    EXPECT_NEAR(kit.time(), 29.98f, 1e-3f);
+    runtime.Step();
+    EXPECT_NEAR(kit.time(), 0.0f, 1e-3f) << "an engagement is counted every 30 s of play";
+    EXPECT_TRUE(attribution.started.empty());
+    EXPECT_TRUE(attribution.events.empty());
 }

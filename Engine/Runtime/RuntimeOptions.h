@@ -1,11 +1,13 @@
 #pragma once
 
 #include "Engine/Platform/AppIdentity.h"
+#include "Engine/UI/FontStack.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Engine {
 
@@ -36,6 +38,9 @@ struct RuntimeOptions {
     std::optional<std::int32_t> fpsCap;
     // Seed of the scene's random numbers; none draws one.
     std::optional<std::uint32_t> seed;
+    // The font files texts are drawn with, in the order they are tried; none uses Debian's fonts for
+    // the system language.
+    std::optional<std::vector<FontCandidate>> fontSources;
     // Log lines also go to standard error.
     bool logToConsole = true;
 };

@@ -1,6 +1,6 @@
 #include "Engine/UI/FontFace.h"
 
-#include "Engine/Platform/MappedFile.h"
+#include "Engine/Storage/MappedFile.h"
 
 #include <stb_truetype.h>
 

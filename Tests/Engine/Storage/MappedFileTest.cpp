@@ -1,4 +1,4 @@
-#include "Engine/Platform/MappedFile.h"
+#include "Engine/Storage/MappedFile.h"
 
 #include "Tests/Support/TempDirectory.h"
 

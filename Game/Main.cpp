@@ -257,7 +257,12 @@ void Main::OnCleared() {
 void Main::StoreLevelIndex() {
     Engine::PreferenceStore& preferences = PreferencesOf(scene());
     preferences.SetInt(levelIndexKey, levelIndex_);
-    preferences.Save();
+    // The service's save commits every pending preference: the index and the save record go to disk
+    // in one transaction. Without a record to write (none yet, or saves blocked) the index goes alone.
+    auto* service = systemService.get();
+    if (service == nullptr || !service->Save()) {
+        preferences.Save();
+    }
 }
 
 void Main::LoadLevel() {

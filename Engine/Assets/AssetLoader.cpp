@@ -1,6 +1,7 @@
 #include "Engine/Assets/AssetLoader.h"
 
 #include "Engine/Storage/ContentError.h"
+#include "Engine/Storage/MappedFile.h"
 
 #include <fstream>
 #include <iterator>
@@ -30,6 +31,14 @@ std::string AssetSource::ReadText() const {
 
 std::vector<std::uint8_t> AssetSource::ReadBytes() const {
     return ReadWhole<std::vector<std::uint8_t>>(file);
+}
+
+std::unique_ptr<MappedFile> AssetSource::MapBytes() const {
+    auto mapped = MappedFile::Open(file);
+    if (!mapped) {
+        throw ContentError("", "cannot open the file");
+    }
+    return mapped;
 }
 
 } // namespace Engine

@@ -9,6 +9,8 @@
 
 namespace Engine {
 
+class MappedFile;
+
 class Resources;
 
 // The file behind one resource, as a loader sees it.
@@ -19,6 +21,9 @@ struct AssetSource {
     // Throw ContentError (path "") when the file cannot be read.
     std::string ReadText() const;
     std::vector<std::uint8_t> ReadBytes() const;
+    // The file's bytes without copying them into memory (see MappedFile), for a decoder that reads
+    // them once.
+    std::unique_ptr<MappedFile> MapBytes() const;
 };
 
 // The main-thread half of a load: turns what the worker prepared into the asset. It may use the

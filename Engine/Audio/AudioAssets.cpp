@@ -5,6 +5,7 @@
 #include "Engine/Audio/AudioDecoder.h"
 #include "Engine/Audio/AudioListener.h"
 #include "Engine/Audio/AudioSource.h"
+#include "Engine/Storage/MappedFile.h"
 
 #include <memory>
 
@@ -13,7 +14,7 @@ namespace {
 
 // Worker half: read and decode. Main-thread half: wrap the samples; the buffer follows at first play.
 AssetFinish PrepareClip(const AssetSource& source) {
-    auto pcm = std::make_shared<AudioPcm>(DecodeAudio(source.ReadBytes()));
+    auto pcm = std::make_shared<AudioPcm>(DecodeAudio(source.MapBytes()->bytes()));
     return [pcm, name = source.resourcePath](Resources&) -> std::shared_ptr<const void> {
         return std::make_shared<const AudioClip>(name, std::move(*pcm));
     };

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@ public:
 
     // Replaces all pixels (same size and format); for atlases that grow their content.
     void SetPixels(std::vector<std::uint8_t> pixels);
+    // The pixels for an owner that fills the texture in place (a glyph atlas), so that no second copy
+    // is kept beside them. MarkPixelsChanged() after a batch of edits has the renderer upload them.
+    std::span<std::uint8_t> mutablePixels() { return pixels_; }
+    void MarkPixelsChanged() { ++version_; }
     // Linear filtering (default) or nearest for pixel-exact images.
     bool smooth() const { return smooth_; }
     void SetSmooth(bool smooth) {

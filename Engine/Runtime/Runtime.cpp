@@ -229,7 +229,10 @@ void Runtime::InstallServices() {
     renderer_ = host_->hasWindow() ? &scene.AddService<Renderer>(std::make_unique<GlRenderer>())
                                    : &scene.AddService<Renderer>(std::make_unique<NullRenderer>());
     RegisterUiAssets(resources);
-    UiSystem::Install(scene);
+    UiSystem& ui = UiSystem::Install(scene);
+    if (options_.fontSources) {
+        ui.SetFontSources(*options_.fontSources);
+    }
     InstallAudio();
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "Engine/Platform/AppIdentity.h"
+#include "Engine/UI/FontStack.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Engine {
 
@@ -46,6 +48,9 @@ struct RuntimeOptions {
     // Plays this recording back instead of a host's input and clock: headless, on the recorded seed,
     // window and frame times, and stops after its last frame.
     std::shared_ptr<const InputRecording> replay;
+    // The font files texts are drawn with, in the order they are tried; none uses Debian's fonts for
+    // the system language.
+    std::optional<std::vector<FontCandidate>> fontSources;
     // Log lines also go to standard error.
     bool logToConsole = true;
 };

@@ -1,12 +1,14 @@
 #include "Engine/UI/FontFace.h"
 
-#include <fstream>
+#include "Engine/Storage/MappedFile.h"
+
 #include <stb_truetype.h>
 
 namespace Engine {
 
 struct FontFace::Impl {
-    std::vector<unsigned char> data;
+    // Mapped, not read: of a CJK collection (tens of megabytes) a Latin text touches a few pages.
+    std::unique_ptr<MappedFile> file;
     stbtt_fontinfo info{};
     int ascent = 0;
     int descent = 0;
@@ -25,19 +27,14 @@ std::shared_ptr<FontFace> FontFace::Load(const std::filesystem::path& path, int 
         }
         return nullptr;
     };
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) {
+    auto impl = std::make_unique<Impl>();
+    impl->file = MappedFile::Open(path);
+    if (!impl->file) {
         return fail("cannot open font " + path.string());
     }
-    auto impl = std::make_unique<Impl>();
-    impl->data.resize(static_cast<std::size_t>(file.tellg()));
-    file.seekg(0);
-    if (!file.read(reinterpret_cast<char*>(impl->data.data()),
-                   static_cast<std::streamsize>(impl->data.size()))) {
-        return fail("cannot read font " + path.string());
-    }
-    const int offset = stbtt_GetFontOffsetForIndex(impl->data.data(), index);
-    if (impl->data.empty() || offset < 0 || stbtt_InitFont(&impl->info, impl->data.data(), offset) == 0) {
+    const auto bytes = impl->file->bytes();
+    const int offset = bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(bytes.data(), index);
+    if (offset < 0 || stbtt_InitFont(&impl->info, bytes.data(), offset) == 0) {
         return fail("not a font, or no face " + std::to_string(index) + ": " + path.string());
     }
     stbtt_GetFontVMetrics(&impl->info, &impl->ascent, &impl->descent, &impl->lineGap);

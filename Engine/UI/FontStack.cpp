@@ -2,19 +2,57 @@
 
 namespace Engine {
 
-void FontStack::Add(std::shared_ptr<FontFace> face) {
-    if (face) {
-        faces_.push_back(std::move(face));
+FontStack::FontStack(const std::vector<FontCandidate>& candidates) {
+    slots_.reserve(candidates.size());
+    for (const FontCandidate& candidate : candidates) {
+        slots_.push_back(Slot{candidate, false, nullptr});
     }
 }
 
-ResolvedGlyph FontStack::Resolve(char32_t codePoint) const {
-    for (const auto& face : faces_) {
-        if (const int glyph = face->GlyphIndex(codePoint); glyph != 0) {
-            return {face.get(), glyph};
+void FontStack::Add(std::shared_ptr<FontFace> face) {
+    if (face) {
+        slots_.push_back(Slot{{}, true, std::move(face)});
+    }
+}
+
+const FontFace* FontStack::Open(Slot& slot) const {
+    if (!slot.tried) {
+        slot.tried = true;
+        slot.face = FontFace::Load(slot.source.path, slot.source.index);
+    }
+    return slot.face.get();
+}
+
+const FontFace* FontStack::Primary() const {
+    for (Slot& slot : slots_) {
+        if (const FontFace* face = Open(slot)) {
+            return face;
         }
     }
-    return {faces_.empty() ? nullptr : faces_.front().get(), 0};
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<FontFace>> FontStack::faces() const {
+    std::vector<std::shared_ptr<FontFace>> open;
+    for (Slot& slot : slots_) {
+        if (Open(slot) != nullptr) {
+            open.push_back(slot.face);
+        }
+    }
+    return open;
+}
+
+ResolvedGlyph FontStack::Resolve(char32_t codePoint) const {
+    for (Slot& slot : slots_) {
+        const FontFace* face = Open(slot);
+        if (face == nullptr) {
+            continue;
+        }
+        if (const int glyph = face->GlyphIndex(codePoint); glyph != 0) {
+            return {face, glyph};
+        }
+    }
+    return {Primary(), 0};
 }
 
 std::vector<FontCandidate> DefaultFontCandidates(const std::string& systemLanguage) {
@@ -34,11 +72,7 @@ std::vector<FontCandidate> DefaultFontCandidates(const std::string& systemLangua
 }
 
 FontStack LoadFontStack(const std::vector<FontCandidate>& candidates) {
-    FontStack stack;
-    for (const auto& candidate : candidates) {
-        stack.Add(FontFace::Load(candidate.path, candidate.index));
-    }
-    return stack;
+    return FontStack(candidates);
 }
 
 } // namespace Engine

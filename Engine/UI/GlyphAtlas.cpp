@@ -15,8 +15,8 @@ GlyphAtlas::GlyphAtlas(std::int32_t pageSize) : pageSize_(std::max(pageSize, 16)
 GlyphAtlas::Page& GlyphAtlas::NewPage() {
     Page page;
     const auto bytes = static_cast<std::size_t>(pageSize_) * static_cast<std::size_t>(pageSize_);
-    page.pixels.assign(bytes, 0);
-    page.texture = std::make_shared<Texture2D>(pageSize_, pageSize_, TextureFormat::Alpha8, page.pixels);
+    page.texture = std::make_shared<Texture2D>(pageSize_, pageSize_, TextureFormat::Alpha8,
+                                               std::vector<std::uint8_t>(bytes, 0));
     page.shelfY = kPadding;
     page.cursorX = kPadding;
     pages_.push_back(std::move(page));
@@ -51,11 +51,11 @@ const AtlasGlyph& GlyphAtlas::Get(const FontFace& face, int glyph, std::int32_t 
     if (bitmap.width > 0 && bitmap.height > 0 && bitmap.width <= limit && bitmap.height <= limit) {
         auto [page, spot] = Place(bitmap.width, bitmap.height);
         // The bitmap's rows run top down; the page's bottom up.
+        const std::span<std::uint8_t> pixels = page->texture->mutablePixels();
         for (std::int32_t row = 0; row < bitmap.height; ++row) {
             const auto source = bitmap.coverage.begin() + static_cast<std::ptrdiff_t>(row) * bitmap.width;
             const std::int32_t pageRow = spot.y + bitmap.height - 1 - row;
-            const auto target =
-                page->pixels.begin() + static_cast<std::ptrdiff_t>(pageRow) * pageSize_ + spot.x;
+            const auto target = pixels.begin() + static_cast<std::ptrdiff_t>(pageRow) * pageSize_ + spot.x;
             std::copy(source, source + bitmap.width, target);
         }
         page->dirty = true;
@@ -74,7 +74,7 @@ const AtlasGlyph& GlyphAtlas::Get(const FontFace& face, int glyph, std::int32_t 
 void GlyphAtlas::Flush() {
     for (Page& page : pages_) {
         if (page.dirty) {
-            page.texture->SetPixels(page.pixels);
+            page.texture->MarkPixelsChanged();
             page.dirty = false;
         }
     }

@@ -40,8 +40,7 @@ public:
 
 private:
     struct Page {
-        std::shared_ptr<Texture2D> texture;
-        std::vector<std::uint8_t> pixels; // rows bottom up, like the texture
+        std::shared_ptr<Texture2D> texture; // glyphs are written straight into its pixels
         std::int32_t shelfY = 0;
         std::int32_t shelfHeight = 0;
         std::int32_t cursorX = 0;

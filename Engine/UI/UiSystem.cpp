@@ -106,7 +106,8 @@ void UiSystem::ForEachElement(const std::function<void(const UiElement&)>& visit
 
 const FontStack& UiSystem::fonts() {
     if (!fonts_) {
-        fonts_ = LoadFontStack(DefaultFontCandidates(scene_.application().systemLanguage()));
+        fonts_ = LoadFontStack(fontSources_ ? *fontSources_
+                                            : DefaultFontCandidates(scene_.application().systemLanguage()));
         if (fonts_->empty()) {
             scene_.log().Warning(
                 "UI: no font could be loaded (install fonts-noto-cjk or fonts-dejavu-core); texts "

@@ -53,9 +53,16 @@ public:
 
     IRaycaster& raycaster();
 
-    // The text faces; loaded from Debian's fonts for the system language on first use.
+    // The text faces, from the font sources (by default Debian's fonts for the system language),
+    // each opened when first needed.
     const FontStack& fonts();
     void SetFonts(FontStack fonts) { fonts_ = std::move(fonts); }
+    // The one list the text faces come from, in the order they are tried; a build that packs its
+    // own fonts (the web's) passes them here. Takes effect at the next fonts().
+    void SetFontSources(std::vector<FontCandidate> sources) {
+        fontSources_ = std::move(sources);
+        fonts_.reset();
+    }
     GlyphAtlas& atlas() { return atlas_; }
 
 private:
@@ -65,6 +72,7 @@ private:
     std::vector<Canvas*> canvases_; // in the order they were enabled
     mutable UiDrawList drawList_;
     std::unique_ptr<Raycaster> raycaster_;
+    std::optional<std::vector<FontCandidate>> fontSources_;
     std::optional<FontStack> fonts_;
     GlyphAtlas atlas_;
 };

@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -34,13 +35,22 @@ public:
     static constexpr int32_t SmallestFirst = 1;
 
     // An empty comparer counts as none: an ordered T then comes out largest first.
-    PriorityQueue(int32_t maxSize, Comparer comparer)
-        : comparer_(std::move(comparer)), heap_(CheckedSize(maxSize)) {
-        if (comparer_) {
-            order_ = Order::ByComparer;
+    PriorityQueue(int32_t maxSize, Comparer comparer) : heap_(CheckedSize(maxSize)) {
+        if (comparer) {
+            UseComparer(std::move(comparer));
         } else if constexpr (!NaturallyOrdered) {
             throw std::invalid_argument("PriorityQueue: a type without operator< needs a comparer");
         }
+    }
+
+    // Any other callable with the Comparer's signature (a lambda, a function object) is kept as its
+    // own type, so the sift loops call it directly instead of through a std::function.
+    template <typename F>
+    requires(!std::is_same_v<std::decay_t<F>, Comparer> && !std::is_pointer_v<std::decay_t<F>> &&
+             std::is_invocable_r_v<int32_t, F&, const T&, const T&>)
+        PriorityQueue(int32_t maxSize, F&& comparer)
+        : heap_(CheckedSize(maxSize)) {
+        UseComparer(std::forward<F>(comparer));
     }
 
     PriorityQueue(int32_t maxSize, int32_t type) requires LessThanComparable<T>
@@ -187,9 +197,44 @@ private:
                 return body([](const T& a, const T& b) { return b < a; });
             }
         }
-        const Comparer& comparer = comparer_;
-        return body([&comparer](const T& a, const T& b) { return comparer(a, b) < 0; });
+        return body(comparerOps_.get());
     }
+
+    // The operations that depend on a comparer, compiled for its concrete type. Picking the
+    // comparer costs one indirect call per Push or Pop; every compare inside is a direct call.
+    struct ComparerOps {
+        virtual ~ComparerOps() = default;
+        virtual void SiftUp(T* heap, int32_t i, T x) const = 0;
+        virtual T PopFrom(T* heap, int32_t& size) const = 0;
+    };
+
+    template <typename F>
+    struct ComparerOpsFor final : ComparerOps {
+        explicit ComparerOpsFor(F f) : compare(std::move(f)) {}
+        void SiftUp(T* heap, int32_t i, T x) const override {
+            PriorityQueue::SiftUp(heap, i, std::move(x), Before());
+        }
+        T PopFrom(T* heap, int32_t& size) const override {
+            return PriorityQueue::PopFrom(heap, size, Before());
+        }
+        auto Before() const {
+            return [this](const T& a, const T& b) { return static_cast<int32_t>(compare(a, b)) < 0; };
+        }
+        // Mutable: a std::function may hold a callable whose call operator is not const.
+        mutable F compare;
+    };
+
+    template <typename F>
+    void UseComparer(F&& comparer) {
+        // Shared, not copied, by copies of the queue: the comparer is never changed after this.
+        comparerOps_ = std::make_shared<const ComparerOpsFor<std::decay_t<F>>>(std::forward<F>(comparer));
+        order_ = Order::ByComparer;
+    }
+
+    static void SiftUp(T* heap, int32_t i, T x, const ComparerOps* ops) {
+        ops->SiftUp(heap, i, std::move(x));
+    }
+    static T PopFrom(T* heap, int32_t& size, const ComparerOps* ops) { return ops->PopFrom(heap, size); }
 
     // Moves x up from the hole at slot i; equal elements do not pass each other.
     template <typename Before>
@@ -250,7 +295,7 @@ private:
         return result;
     }
 
-    Comparer comparer_;
+    std::shared_ptr<const ComparerOps> comparerOps_;
     Order order_ = Order::Descending;
     std::vector<T> heap_;
     int32_t sz_ = 0;

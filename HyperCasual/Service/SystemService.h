@@ -257,6 +257,7 @@ private:
     bool started_ = false;
     bool coStartFinished_ = false;
     bool attributionSent_ = false;
+    bool levelStartSaving_ = false; // inside OnLevelStart, which saves the record once at its end
     std::int32_t buildVersion_ = 0;
     std::int32_t physicalWidth_ = 0;
     std::int32_t physicalHeight_ = 0;

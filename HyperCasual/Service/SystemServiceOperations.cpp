@@ -26,8 +26,11 @@ void SystemService::OnLevelStart(bool sendEvent, bool enableOpaqueTextureThisLev
         scene().log().Error("SystemService.OnLevelStart before ManualStart is ignored");
         return;
     }
-    // The level that ends here measured the frame rate before its counters start again.
+    // The level that ends here measured the frame rate before its counters start again. A resolution
+    // it changes goes into the record with the level start's own save: one commit per level start.
+    levelStartSaving_ = true;
     resolution_.OnLevelStart(levelEvents_.LevelTime(), levelEvents_.LevelFrames());
+    levelStartSaving_ = false;
     levelEvents_.OnLevelStart(sendEvent, saveData().totalPlayTime);
     Save();
     resolution_.SetOpaqueTexture(enableOpaqueTextureThisLevelOnly);
@@ -80,7 +83,11 @@ AdPacingServices SystemService::PacingServices() {
 // --- adaptive resolution ---
 
 void SystemService::ApplyStoredResolution() {
-    resolution_.Apply(scene(), resolutionSettings, saveData(), [this] { Save(); });
+    resolution_.Apply(scene(), resolutionSettings, saveData(), [this] {
+        if (!levelStartSaving_) {
+            Save();
+        }
+    });
 }
 
 float SystemService::ScreenDpi() const {

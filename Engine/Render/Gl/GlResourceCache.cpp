@@ -1,5 +1,7 @@
 #include "Engine/Render/Gl/GlResourceCache.h"
 
+#include "Engine/Render/MipChain.h"
+
 #include <cstddef>
 
 namespace Engine {
@@ -65,9 +67,17 @@ GLuint GlResourceCache::Texture(const Texture2D& texture) {
         glBindTexture(GL_TEXTURE_2D, gpu.texture.get());
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         const bool rgba = texture.format() == TextureFormat::Rgba8;
-        glTexImage2D(GL_TEXTURE_2D, 0, rgba ? GL_RGBA8 : GL_R8, texture.width(), texture.height(), 0,
-                     rgba ? GL_RGBA : GL_RED, GL_UNSIGNED_BYTE, texture.pixels().data());
-        glGenerateMipmap(GL_TEXTURE_2D);
+        const GLint internalFormat = rgba ? GL_RGBA8 : GL_R8;
+        const GLenum format = rgba ? GL_RGBA : GL_RED;
+        glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, texture.width(), texture.height(), 0, format,
+                     GL_UNSIGNED_BYTE, texture.pixels().data());
+        // The smaller levels come from the CPU, not glGenerateMipmap (see DownsampledLevels).
+        GLint level = 0;
+        for (const MipLevel& mip :
+             DownsampledLevels(texture.pixels(), texture.width(), texture.height(), rgba ? 4 : 1)) {
+            glTexImage2D(GL_TEXTURE_2D, ++level, internalFormat, mip.width, mip.height, 0, format,
+                         GL_UNSIGNED_BYTE, mip.pixels.data());
+        }
         const GLint minify = texture.smooth() ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST;
         const GLint magnify = texture.smooth() ? GL_LINEAR : GL_NEAREST;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);

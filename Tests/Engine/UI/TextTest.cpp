@@ -5,8 +5,10 @@
 #include "Engine/UI/TextLayout.h"
 #include "Engine/UI/Utf8.h"
 #include "Tests/Engine/UI/UiTestScene.h"
+#include "Tests/Support/TempDirectory.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <numeric>
 
@@ -111,6 +113,30 @@ TEST(FontStack, FallsBackGlyphByGlyph) {
     EXPECT_EQ(missing.face, latin);
     EXPECT_EQ(missing.glyph, 0);
     EXPECT_TRUE(LoadFontStack({{"/nonexistent.ttf", 0}}).empty());
+}
+
+TEST(FontStack, OpensALaterFaceOnlyWhenACodePointReachesIt) {
+    if (!std::filesystem::exists(kNotoCjk.path)) {
+        GTEST_SKIP() << "fonts-noto-cjk not installed";
+    }
+    // The second face's file appears only after the Latin text is resolved: an eager stack would
+    // have found it missing and never draw the CJK character.
+    const TestSupport::TempDirectory directory;
+    const std::filesystem::path late = directory.path() / "late.ttc";
+    FontStack stack = LoadFontStack({kDejaVu, {late, kNotoCjk.index}});
+    EXPECT_EQ(stack.Resolve(U'A').face, &stack.primary());
+    std::filesystem::create_symlink(kNotoCjk.path, late);
+    const ResolvedGlyph cjk = stack.Resolve(U'読');
+    EXPECT_NE(cjk.glyph, 0);
+    EXPECT_NE(cjk.face, &stack.primary());
+}
+
+TEST(FontStack, TheUiDrawsWithTheFontSourcesItIsGiven) {
+    UiTest::UiScene ui;
+    ui.ui.SetFontSources({{"/nonexistent.ttf", 0}, kDejaVu});
+    EXPECT_EQ(ui.ui.fonts().primary().name(), "DejaVuSans.ttf#0") << "the first source that loads";
+    ui.ui.SetFontSources({});
+    EXPECT_TRUE(ui.ui.fonts().empty());
 }
 
 TEST(FontStack, DefaultStackCoversTheThreeMessageLanguages) {

@@ -1,0 +1,87 @@
+#include "Engine/Storage/MappedFile.h"
+
+#include <fcntl.h>
+#include <fstream>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace Engine {
+
+namespace {
+
+std::unique_ptr<MappedFile> Fail(std::string* error, std::string why) {
+    if (error != nullptr) {
+        *error = std::move(why);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+MappedFile::~MappedFile() {
+    Release();
+}
+
+MappedFile::MappedFile(MappedFile&& other) noexcept {
+    *this = std::move(other);
+}
+
+MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
+    if (this != &other) {
+        Release();
+        copy_ = std::move(other.copy_);
+        data_ = std::exchange(other.data_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+        mapped_ = std::exchange(other.mapped_, false);
+    }
+    return *this;
+}
+
+void MappedFile::Release() {
+    if (mapped_ && data_ != nullptr) {
+        munmap(const_cast<unsigned char*>(data_), size_);
+    }
+    data_ = nullptr;
+    size_ = 0;
+    mapped_ = false;
+    copy_.clear();
+}
+
+std::unique_ptr<MappedFile> MappedFile::Open(const std::filesystem::path& path, std::string* error) {
+    auto file = std::make_unique<MappedFile>();
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return Fail(error, "cannot open " + path.string());
+    }
+    struct stat status {};
+    if (fstat(descriptor, &status) == 0 && status.st_size > 0) {
+        const auto size = static_cast<std::size_t>(status.st_size);
+        void* mapping = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, descriptor, 0);
+        if (mapping != MAP_FAILED) {
+            file->data_ = static_cast<const unsigned char*>(mapping);
+            file->size_ = size;
+            file->mapped_ = true;
+        }
+    }
+    ::close(descriptor); // a mapping outlives its descriptor
+    if (file->mapped_) {
+        return file;
+    }
+    std::ifstream stream(path, std::ios::binary | std::ios::ate);
+    if (!stream) {
+        return Fail(error, "cannot open " + path.string());
+    }
+    file->copy_.resize(static_cast<std::size_t>(stream.tellg()));
+    stream.seekg(0);
+    if (!stream.read(reinterpret_cast<char*>(file->copy_.data()),
+                     static_cast<std::streamsize>(file->copy_.size()))) {
+        return Fail(error, "cannot read " + path.string());
+    }
+    file->data_ = file->copy_.data();
+    file->size_ = file->copy_.size();
+    return file;
+}
+
+} // namespace Engine

@@ -70,7 +70,9 @@ class WebPage(unittest.TestCase):
 
     def test_the_bot_clears_two_levels_and_a_reload_goes_on_from_the_stored_level(self):
         browser = self.browser
-        browser.open(SERVER.url + "index.html?autoplay=1&levels=2&seed=1")
+        # The page's fixed-step run (no canvas): the bot plays frame for frame as in a native headless
+        # run, however slowly a loaded machine renders.
+        browser.open(SERVER.url + "index.html?headless=1&autoplay=1&levels=2&seed=1")
         browser.wait_for("window.tarnwick && window.tarnwick.finished", 400, poll=1)
         self.assertEqual(browser.run("return window.tarnwick.exitCode;"), 0)
         report = browser.run("return window.tarnwick.report();")
@@ -84,7 +86,7 @@ class WebPage(unittest.TestCase):
         browser.run("return window.tarnwick.flushStorage();")
         browser.wait_for("!window.tarnwick.syncing", 30)
 
-        browser.open(SERVER.url + "index.html?autoplay=1&levels=1&seed=2")
+        browser.open(SERVER.url + "index.html?headless=1&autoplay=1&levels=1&seed=2")
         browser.wait_for("window.tarnwick && window.tarnwick.finished", 300, poll=1)
         again = events_of(browser)
         self.assertGreater(len(again), len(first), "the events of both runs are in the stored file")
@@ -97,6 +99,16 @@ class WebPage(unittest.TestCase):
         self.assertEqual(len(report["levels"]), 1)
         self.assertEqual(stored_index_after_first_run, "2")
         self.assertEqual(browser.run("return window.tarnwick.storedPreference('levelIndex');"), "3")
+
+    def test_a_browser_without_indexeddb_plays_from_memory_and_says_so(self):
+        browser = self.browser
+        browser.before_each_page("Object.defineProperty(window, 'indexedDB', { get: () => undefined });")
+        browser.open(SERVER.url + "index.html?headless=1&frames=120")
+        browser.wait_for("window.tarnwick && window.tarnwick.finished", 120, poll=0.5)
+        self.assertFalse(browser.run("return window.tarnwick.persistent;"))
+        log = browser.run("return window.tarnwick.log;")
+        self.assertTrue(any("[warning] Storage: this browser keeps no IndexedDB" in line for line in log), log[:20])
+        self.assertEqual(browser.run("return window.tarnwick.exitCode;"), 0)
 
     def test_a_touch_throws_a_hook_and_lifting_the_finger_releases_it(self):
         browser = self.browser

@@ -89,6 +89,11 @@ class Browser:
                 raise TimeoutError(f"still false after {timeout} s: {expression}")
             time.sleep(poll)
 
+    def before_each_page(self, script):
+        """Runs `script` in every page before the page's own scripts (chromedriver's DevTools door)."""
+        self._session("POST", "/goog/cdp/execute",
+                      {"cmd": "Page.addScriptToEvaluateOnNewDocument", "params": {"source": script}})
+
     def screenshot_png(self):
         return base64.b64decode(self._session("GET", "/screenshot"))
 

@@ -17,6 +17,9 @@ function(tarnwick_set_project_options target)
                                                -fno-sanitize-recover=undefined)
     target_link_options(${target} INTERFACE -fsanitize=address,undefined)
   endif()
+  if(TARNWICK_LIBFUZZER)
+    target_compile_options(${target} INTERFACE -fsanitize=fuzzer-no-link)
+  endif()
 endfunction()
 
 # tarnwick_add_library(name SOURCES ... LIBS ...): a static library of the project.

@@ -2,6 +2,7 @@
 
 #include "Engine/Storage/PreferenceStore.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 namespace Velkor::HyperCasual {
@@ -26,23 +27,41 @@ std::string LogExcerpt(const std::string& text) {
     return fmt::format("{}... ({} bytes in all)", std::string_view(text).substr(0, end), text.size());
 }
 
-// Visits the record's keys, noting whether `json` holds any of them.
-struct KeyFinder {
-    const nlohmann::ordered_json& json;
-    bool found = false;
+// The record's keys, in order.
+struct KeyNames {
+    std::vector<std::string_view> names;
     template <class T>
     void operator()(std::string_view name, T&) {
-        found = found || json.contains(name);
+        names.push_back(name);
     }
 };
+
+std::vector<std::string_view> RecordKeys() {
+    SaveData record;
+    KeyNames keys;
+    record.Fields(keys);
+    return keys.names;
+}
 
 // Whether a JSON object holds at least one of the record's keys: `{}` or an unrelated object is a
 // damaged record, not an old one with defaults to fill.
 bool HasAnyRecordKey(const nlohmann::ordered_json& json) {
-    SaveData record;
-    KeyFinder finder{json};
-    record.Fields(finder);
-    return finder.found;
+    const std::vector<std::string_view> keys = RecordKeys();
+    return std::any_of(keys.begin(), keys.end(),
+                       [&json](std::string_view key) { return json.contains(key); });
+}
+
+// The first key that is none of the record's. The record is always written whole, so an older one
+// may lack keys but never holds others: a key the record does not know is a damaged name (a flipped
+// byte in "testGroupValues" would otherwise read as a record without groups).
+std::optional<std::string> UnknownKey(const nlohmann::ordered_json& json) {
+    const std::vector<std::string_view> keys = RecordKeys();
+    for (const auto& item : json.items()) {
+        if (std::find(keys.begin(), keys.end(), item.key()) == keys.end()) {
+            return item.key();
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -101,6 +120,9 @@ std::optional<SaveData> SaveDataStore::Parse(const std::string& text) {
         }
         if (!HasAnyRecordKey(json)) {
             throw Engine::ContentError("", "none of the record's fields");
+        }
+        if (const std::optional<std::string> unknown = UnknownKey(json)) {
+            throw Engine::ContentError("/" + *unknown, "unknown field");
         }
         SaveData record;
         const Engine::ReadResult result = Engine::FromJsonValue(json, record);

@@ -41,7 +41,8 @@ public:
 
     // Reads the stored record (logging "SaveData: " and the text, cut to kLogExcerptBytes). True when
     // one was read (and repaired by Verify, each correction logged as a warning). A damaged record (not text,
-    // empty, null, not a record or none of its keys; logged as an exception together with the text) is
+    // empty, null, not a record, none of its keys or a key it does not have; logged as an exception
+    // together with the text) is
     // replaced by the last good copy, logged as a warning. False for a first open, with a fresh record in
     // place: nothing stored, or no good copy left (logged as an error).
     bool Load();

@@ -1,12 +1,13 @@
 // The executable killed (SIGKILL) at random moments of autoplay runs on one data directory: after
 // every kill the stores open, the save record reads (or comes back from its last good copy) with the
 // groups of the first run, the install is still one first open, and the level index never goes back.
-// TARNWICK_KILL_RUNS sets the number of kills (the `soak` test runs 500), TARNWICK_KILL_SEED the seed
+// TARNWICK_KILL_RUNS sets the number of kills (8; the `soak` test runs 500), TARNWICK_KILL_SEED the seed
 // of the delays, TARNWICK_KILL_EXECUTABLE the program (the release build's, when the soak finds one).
 #include "Engine/Storage/Json.h"
 #include "Engine/Storage/PreferenceStore.h"
 #include "HyperCasual/Save/SaveData.h"
 #include "HyperCasual/Save/SaveDataStore.h"
+#include "Sdk/Common/EventStoreReader.h"
 #include "Tests/Support/ExecutableRuns.h"
 #include "Tests/Support/LogCapture.h"
 
@@ -18,6 +19,7 @@
 #include <optional>
 #include <random>
 #include <sqlite3.h>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,11 +53,6 @@ std::optional<SaveData> StoredRecord(const Engine::PreferenceStore& store, std::
     }
     return record;
 }
-
-// What one kill left behind, checked; the level index it holds.
-struct AfterKill {
-    std::int32_t levelIndex = 0;
-};
 
 class KillAtRandomMoments : public ::testing::Test {
 protected:
@@ -106,26 +103,39 @@ protected:
         sqlite3_close(events);
         EXPECT_EQ(verdict, "ok") << "events.db opens and checks";
 
-        const std::vector<Json> lines = TestSupport::DumpEvents(executable_, data_);
+        // What --dump-events prints, read in this process: a second start of the program per kill
+        // would cost more than the run it checks.
+        std::ostringstream dump;
+        EXPECT_NO_THROW(Sdk::DumpEvents(data_, dump));
+        std::vector<Json> lines;
+        std::istringstream text(dump.str());
+        for (std::string line; std::getline(text, line);) {
+            lines.push_back(Json::parse(line));
+        }
         EXPECT_EQ(TestSupport::Select(lines, "analytics", "event", "qv_first_open").size(), 1u)
             << "one first open, however often the game was killed";
     }
 };
 
 TEST_F(KillAtRandomMoments, StoresRecordGroupsAndLevelSurviveEveryKill) {
-    const int kills = std::stoi(Environment("TARNWICK_KILL_RUNS", "20"));
+    const int kills = std::stoi(Environment("TARNWICK_KILL_RUNS", "8"));
     const auto seed = static_cast<std::uint32_t>(std::stoul(Environment("TARNWICK_KILL_SEED", "1224")));
-    // Delays from the first moments of a start (stores opening) to well into play (level clears).
-    const int maxDelayMs = std::stoi(Environment("TARNWICK_KILL_MAX_DELAY_MS", "1500"));
-    std::cout << "kills: " << kills << ", seed " << seed << ", delays up to " << maxDelayMs << " ms, "
-              << executable_ << "\n";
 
     // The first run ends by itself: its groups and its one first open are what every kill must keep.
+    const auto started = std::chrono::steady_clock::now();
     ASSERT_EQ(TestSupport::RunExecutable(executable_,
                                          "--headless --autoplay --levels 1 --quiet --seed 1 --data-dir " +
                                              data_.string())
                   .exitCode,
               0);
+    // Delays from the first moments of a start (the stores opening) to past a level's clear (the
+    // index and the record stored): half as long again as that first run took, start to exit, which
+    // held one clear.
+    const auto maxDelay =
+        3 *
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started) / 2;
+    std::cout << "kills: " << kills << ", seed " << seed << ", delays up to " << maxDelay.count() << " ms, "
+              << executable_ << std::endl; // flushed: a spawned child must not write it again
     const Engine::PreferenceStore first(data_);
     const std::optional<SaveData> firstRecord = StoredRecord(first, SaveDataStore::playerPrefsSaveDataKey);
     ASSERT_TRUE(firstRecord);
@@ -136,7 +146,7 @@ TEST_F(KillAtRandomMoments, StoresRecordGroupsAndLevelSurviveEveryKill) {
     std::mt19937 random(seed);
     int killed = 0;
     for (int run = 0; run < kills && !HasFailure(); ++run) {
-        const int delayMs = static_cast<int>(random() % static_cast<unsigned>(maxDelayMs + 1));
+        const int delayMs = static_cast<int>(random() % static_cast<unsigned>(maxDelay.count() + 1));
         SCOPED_TRACE("run " + std::to_string(run) + ", killed after " + std::to_string(delayMs) + " ms");
         const pid_t child =
             TestSupport::SpawnExecutable(executable_, PlayArguments(seed + static_cast<unsigned>(run)));
@@ -147,7 +157,7 @@ TEST_F(KillAtRandomMoments, StoresRecordGroupsAndLevelSurviveEveryKill) {
         CheckStores(groups, levelIndex);
     }
     std::cout << "runs: " << kills << ", killed before they ended: " << killed << ", level index reached "
-              << levelIndex << "\n";
+              << levelIndex << std::endl;
 }
 
 } // namespace

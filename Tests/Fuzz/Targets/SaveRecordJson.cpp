@@ -47,6 +47,9 @@ int SaveRecordJson(const std::uint8_t* data, std::size_t size) {
     if (damageSeen > 0 && !(store.saveData() == good)) {
         throw std::logic_error("a record found damaged was not restored from its good copy");
     }
+    if (store.saveData().testGroupAssigned && store.saveData().testGroupValues.empty()) {
+        throw std::logic_error("a record read as assigned to groups, with none");
+    }
     SaveData check = store.saveData();
     if (!check.Verify(kDefaultDpi).empty()) {
         throw std::logic_error("a loaded record still holds values Verify corrects");

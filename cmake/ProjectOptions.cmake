@@ -18,7 +18,9 @@ function(tarnwick_set_project_options target)
     target_link_options(${target} INTERFACE -fsanitize=address,undefined)
   endif()
   if(TARNWICK_LIBFUZZER)
-    target_compile_options(${target} INTERFACE -fsanitize=fuzzer-no-link)
+    # clang 14 cannot assemble coroutines with both the coverage and the function-type checks
+    # ("Cannot represent a difference across sections"); the function check is the one dropped.
+    target_compile_options(${target} INTERFACE -fsanitize=fuzzer-no-link -fno-sanitize=function)
   endif()
 endfunction()
 

@@ -11,6 +11,7 @@
 #include "Tests/Support/ExecutableRuns.h"
 #include "Tests/Support/LogCapture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>

@@ -6,6 +6,7 @@
 #include "Tests/Fuzz/ByteMutator.h"
 #include "Tests/Fuzz/FuzzTargets.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>

@@ -38,11 +38,11 @@ AudioPcm DecodeVorbis(std::span<const std::uint8_t> bytes) {
     // All of the decoder's memory comes from one buffer of ours, so a damaged stream can neither
     // have it allocate without bound nor leak what it took on an error path. Most streams fit the
     // small one; a larger one is tried once before the stream is refused.
-    std::vector<char> memory;
+    std::unique_ptr<char[]> memory; // left uninitialised: the decoder writes before it reads
     std::unique_ptr<stb_vorbis, decltype(&stb_vorbis_close)> stream(nullptr, &stb_vorbis_close);
     for (const int bytesOfMemory : kDecoderMemory) {
-        memory.assign(static_cast<std::size_t>(bytesOfMemory), 0);
-        const stb_vorbis_alloc alloc{memory.data(), bytesOfMemory};
+        memory.reset(new char[static_cast<std::size_t>(bytesOfMemory)]);
+        const stb_vorbis_alloc alloc{memory.get(), bytesOfMemory};
         int error = 0;
         stream.reset(stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, &alloc));
         if (stream || error != VORBIS_outofmem) {

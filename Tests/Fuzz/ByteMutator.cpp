@@ -10,9 +10,9 @@ namespace {
 constexpr std::array<std::uint8_t, 12> kEdgeBytes{0x00, 0xFF, 0x7F, 0x80, 0x01, 0xFE,
                                                   '"',  '{',  '[',  ']',  '9',  '-'};
 // What a number in a JSON or text file becomes: sizes, counts and indices at their edges.
-constexpr std::array<std::string_view, 10> kEdgeNumbers{
-    "0",          "-1",    "2147483647", "2147483648", "-2147483649",
-    "4294967296", "1e308", "-1e308",     "1e-320",     "99999999999999999999"};
+constexpr std::array<std::string_view, 11> kEdgeNumbers{
+    "0",     "-1",     "2147483647", "2147483648", "-2147483649",         "4294967296",
+    "1e308", "-1e308", "1e-320",     "1e999",      "99999999999999999999"};
 
 bool IsDigit(std::uint8_t byte) {
     return byte >= '0' && byte <= '9';

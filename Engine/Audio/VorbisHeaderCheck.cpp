@@ -1,5 +1,6 @@
 #include "Engine/Audio/VorbisHeaderCheck.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fmt/format.h>
@@ -10,7 +11,7 @@ namespace Engine {
 namespace {
 
 // The stream's first three packets (identification, comment, setup headers) as far as its pages hold
-// them whole.
+// them; the last one cut short where the stream ends.
 std::vector<std::vector<std::uint8_t>> HeaderPackets(std::span<const std::uint8_t> stream) {
     std::vector<std::vector<std::uint8_t>> packets;
     std::vector<std::uint8_t> packet;
@@ -25,6 +26,11 @@ std::vector<std::vector<std::uint8_t>> HeaderPackets(std::span<const std::uint8_
         for (std::size_t s = 0; s < segments; ++s) {
             const std::size_t length = stream[table + s];
             if (body + length > stream.size()) {
+                // Cut short: the decoder still reads what there is of the packet, so it is checked.
+                packet.insert(packet.end(),
+                              stream.begin() + static_cast<std::ptrdiff_t>(std::min(body, stream.size())),
+                              stream.end());
+                packets.push_back(std::move(packet));
                 return packets;
             }
             packet.insert(packet.end(), stream.begin() + static_cast<std::ptrdiff_t>(body),
@@ -56,9 +62,13 @@ bool IsHeader(const std::vector<std::uint8_t>& packet, std::uint8_t type) {
 // Every length in the comment header within the packet.
 std::optional<std::string> CheckComments(const std::vector<std::uint8_t>& packet) {
     std::size_t at = 7;
-    const auto lengthFits = [&packet, &at](std::string_view what) -> std::optional<std::string> {
+    // A length the packet ends inside of reads, in the decoder, as a negative size.
+    const auto cutShort = [&packet]() {
+        return fmt::format("Ogg Vorbis comment header of {} bytes ends inside a length", packet.size());
+    };
+    const auto lengthFits = [&packet, &at, &cutShort](std::string_view what) -> std::optional<std::string> {
         if (at + 4 > packet.size()) {
-            return std::nullopt;
+            return cutShort();
         }
         const std::uint64_t length = ReadU32(packet, at);
         at += 4;
@@ -73,7 +83,7 @@ std::optional<std::string> CheckComments(const std::vector<std::uint8_t>& packet
         return problem;
     }
     if (at + 4 > packet.size()) {
-        return std::nullopt;
+        return cutShort();
     }
     const std::uint64_t comments = ReadU32(packet, at);
     at += 4;
@@ -163,13 +173,13 @@ std::optional<std::string> CheckCodebooks(const std::vector<std::uint8_t>& setup
         bits.Read(32); // delta
         const std::uint64_t valueBits = bits.Read(4) + 1;
         bits.Read(1);
-        const std::uint64_t values =
-            lookupType == 1 ? Lookup1Values(entries, dimensions) : entries * dimensions;
-        if (values > kMaxVorbisLookupValues) {
-            return fmt::format("Ogg Vorbis codebook {} declares {} lookup values (at most {})", book, values,
-                               kMaxVorbisLookupValues);
+        // The decoder expands either kind of lookup into a table of entries x dimensions values.
+        const std::uint64_t expanded = entries * dimensions;
+        if (expanded > kMaxVorbisLookupValues) {
+            return fmt::format("Ogg Vorbis codebook {} declares {} lookup values (at most {})", book,
+                               expanded, kMaxVorbisLookupValues);
         }
-        bits.Skip(values * valueBits);
+        bits.Skip((lookupType == 1 ? Lookup1Values(entries, dimensions) : expanded) * valueBits);
     }
     return std::nullopt;
 }

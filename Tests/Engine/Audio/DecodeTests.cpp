@@ -120,6 +120,7 @@ TEST(VorbisDecode, HeadersDeclaringRunawaySizesAreRefusedBeforeDecoding) {
     const std::pair<const char*, const char*> cases[] = {
         {"comment-count-past-its-packet.ogg", "comment"},
         {"codebook-of-16m-entries.ogg", "codebook 0 declares 16777215 entries"},
+        {"vendor-length-past-its-packet.ogg", "vendor text of 2974456347 bytes"}, // a page cut short
     };
     for (const auto& [file, reason] : cases) {
         try {

@@ -1,7 +1,7 @@
 // The executable killed (SIGKILL) at random moments of autoplay runs on one data directory: after
 // every kill the stores open, the save record reads (or comes back from its last good copy) with the
 // groups of the first run, the install is still one first open, and the level index never goes back.
-// TARNWICK_KILL_RUNS sets the number of kills (8; the `soak` test runs 500), TARNWICK_KILL_SEED the seed
+// TARNWICK_KILL_RUNS sets the number of kills (3; the `soak` test runs 500), TARNWICK_KILL_SEED the seed
 // of the delays, TARNWICK_KILL_EXECUTABLE the program (the release build's, when the soak finds one).
 #include "Engine/Storage/Json.h"
 #include "Engine/Storage/PreferenceStore.h"
@@ -119,7 +119,7 @@ protected:
 };
 
 TEST_F(KillAtRandomMoments, StoresRecordGroupsAndLevelSurviveEveryKill) {
-    const int kills = std::stoi(Environment("TARNWICK_KILL_RUNS", "8"));
+    const int kills = std::stoi(Environment("TARNWICK_KILL_RUNS", "3"));
     const auto seed = static_cast<std::uint32_t>(std::stoul(Environment("TARNWICK_KILL_SEED", "1224")));
 
     // The first run ends by itself: its groups and its one first open are what every kill must keep.

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,11 @@ struct Target {
     std::vector<Seeds> seeds;
     std::size_t mutations;
 };
+
+// Test names and failures show a target by its name, not its bytes.
+void PrintTo(const Target& target, std::ostream* out) {
+    *out << target.name;
+}
 
 const fs::path kSource = TARNWICK_SOURCE_DIR;
 

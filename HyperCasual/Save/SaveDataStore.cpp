@@ -68,11 +68,11 @@ std::optional<std::string> UnknownKey(const nlohmann::ordered_json& json) {
 
 bool SaveDataStore::Load() {
     std::string text;
-    std::optional<SaveData> loaded = Read(playerPrefsSaveDataKey, &text);
+    std::optional<SaveData> loaded = Read(playerPrefsSaveDataKey, saveDataCheckKey, &text);
     log_.Info("SaveData: " + LogExcerpt(text));
     const bool damaged = !loaded && preferences_.HasKey(playerPrefsSaveDataKey);
     if (!loaded && (damaged || preferences_.HasKey(previousSaveDataKey))) {
-        loaded = Read(previousSaveDataKey, &text);
+        loaded = Read(previousSaveDataKey, previousSaveDataCheckKey, &text);
         if (loaded) {
             log_.Warning(fmt::format("SaveData: the stored record is {}; restored its last good copy",
                                      damaged ? "damaged" : "missing"));
@@ -96,7 +96,17 @@ bool SaveDataStore::Load() {
     return false;
 }
 
-std::optional<SaveData> SaveDataStore::Read(std::string_view key, std::string* text) {
+std::string SaveDataStore::CheckValue(std::string_view text) {
+    // FNV-1a: a few lines, and enough to tell a changed byte from an intact text (no attacker here).
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (const char byte : text) {
+        hash = (hash ^ static_cast<unsigned char>(byte)) * 0x100000001b3u;
+    }
+    return fmt::format("{:016x}", hash);
+}
+
+std::optional<SaveData> SaveDataStore::Read(std::string_view key, std::string_view checkKey,
+                                            std::string* text) {
     const Engine::PreferenceValue* value = preferences_.Find(key);
     if (value == nullptr) {
         text->clear();
@@ -108,6 +118,15 @@ std::optional<SaveData> SaveDataStore::Read(std::string_view key, std::string* t
         return std::nullopt;
     }
     *text = std::get<std::string>(*value);
+    if (const Engine::PreferenceValue* check = preferences_.Find(checkKey)) {
+        const auto* stored = std::get_if<std::string>(check);
+        if (stored == nullptr || *stored != CheckValue(*text)) {
+            log_.Exception(fmt::format("SaveData {} does not match its check value: a byte of it changed in "
+                                       "storage. Stored text: {}",
+                                       key, LogExcerpt(*text)));
+            return std::nullopt;
+        }
+    }
     return Parse(*text);
 }
 
@@ -147,7 +166,10 @@ bool SaveDataStore::Save() {
         std::string text = Engine::ToJson(saveData_);
         // Both keys go in the one transaction of the next Save: the copy is the record as it stood
         // before this one (or this one itself on a first save), known to have been stored whole.
-        preferences_.SetString(previousSaveDataKey, lastGoodText_.value_or(text));
+        const std::string& previous = lastGoodText_ ? *lastGoodText_ : text;
+        preferences_.SetString(previousSaveDataCheckKey, CheckValue(previous));
+        preferences_.SetString(previousSaveDataKey, previous);
+        preferences_.SetString(saveDataCheckKey, CheckValue(text));
         preferences_.SetString(playerPrefsSaveDataKey, text);
         if (preferences_.Save()) {
             lastGoodText_ = std::move(text);
@@ -178,6 +200,8 @@ void SaveDataStore::ResetSaveData() {
 void SaveDataStore::DeleteSaveData() {
     preferences_.DeleteKey(playerPrefsSaveDataKey);
     preferences_.DeleteKey(previousSaveDataKey);
+    preferences_.DeleteKey(saveDataCheckKey);
+    preferences_.DeleteKey(previousSaveDataCheckKey);
     lastGoodText_.reset();
     // The store writes only when flushed; without this a restart would still find the record.
     if (!preferences_.Save()) {

@@ -1,8 +1,9 @@
 // Seeded byte flips in copies of a played install's stores (preferences.db, events.db) and in the
 // save record's text, then the stores and the record opened as a start opens them: nothing crashes,
 // every damage found is logged, a record hit alone comes back from its last good copy with its groups,
-// and a start never turns into a silent first open (a flip that leaves a readable value is counted:
-// SQLite keeps no checksum of its rows). TARNWICK_FLIP_ROUNDS scales the rounds.
+// and a start never turns into a silent first open. The record carries check values; a flip in another
+// value that still reads (a digit of the level index) is counted: SQLite keeps no checksum of its rows.
+// TARNWICK_FLIP_ROUNDS scales the rounds.
 #include "Engine/Core/Random.h"
 #include "Engine/Storage/PreferenceStore.h"
 #include "HyperCasual/Save/SaveDataStore.h"
@@ -148,8 +149,8 @@ TEST_F(StoreByteFlips, ADamagedPreferenceFileIsLoggedAndNeverASilentFirstOpen) {
         if (!loaded) {
             EXPECT_TRUE(log.capture.Has(LogCapture::Level::Error)) << "a first open after damage, unlogged";
         } else if ((save.saveData().testGroupValues != kGroups || level != 3) && log.Damages() == 0) {
-            // A flip inside a stored value that still reads (a letter of a group, a digit): SQLite
-            // keeps no checksum of its rows, so nothing here can tell. Counted, not failed.
+            // A flip inside a value without a check value of its own that still reads (a digit of
+            // the level index): nothing here can tell. Counted, not failed.
             ++unnoticed;
         }
         restored += loaded && log.capture.Count(LogCapture::Level::Warning) > 0 ? 1 : 0;
@@ -189,7 +190,6 @@ TEST_F(StoreByteFlips, ADamagedEventFileIsLoggedAndStillTakesRecords) {
 TEST_F(StoreByteFlips, ARecordHitAloneComesBackFromItsCopyWithItsGroups) {
     std::mt19937 random(4);
     int found = 0;
-    int readable = 0;
     const int rounds = Rounds(300);
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -199,6 +199,10 @@ TEST_F(StoreByteFlips, ARecordHitAloneComesBackFromItsCopyWithItsGroups) {
         std::vector<char> bytes(text.begin(), text.end());
         flips_ += Flip(bytes, random);
         Engine::PreferenceStore damaged = Engine::PreferenceStore::InMemory();
+        for (const std::string_view checkKey :
+             {SaveDataStore::saveDataCheckKey, SaveDataStore::previousSaveDataCheckKey}) {
+            damaged.SetString(checkKey, preferences.GetString(checkKey));
+        }
         damaged.SetString(SaveDataStore::previousSaveDataKey, good);
         damaged.SetString(SaveDataStore::playerPrefsSaveDataKey, std::string(bytes.begin(), bytes.end()));
 
@@ -206,19 +210,17 @@ TEST_F(StoreByteFlips, ARecordHitAloneComesBackFromItsCopyWithItsGroups) {
         Engine::Random draws(1);
         SaveDataStore save(damaged, log.log, draws, kDpi);
         ASSERT_TRUE(save.Load()) << "a good copy beside it, yet a first open";
-        if (log.capture.Has(LogCapture::Level::Exception)) {
-            ++found;
-            EXPECT_EQ(log.capture.Count(LogCapture::Level::Warning), 1u) << "the restore is logged";
-            SaveData copy;
-            ASSERT_TRUE(Engine::FromJson(good, copy));
-            EXPECT_EQ(save.saveData(), copy) << "restored from the last good copy";
-        } else {
-            ++readable; // a flip inside a value: still a record, of other values
-        }
-        EXPECT_EQ(save.saveData().testGroupValues.size(), kGroups.size()) << "the groups were lost";
+        // Every flip is found: those that leave a readable record by the record's check value.
+        EXPECT_EQ(log.capture.Count(LogCapture::Level::Exception), 1u) << "the damage is logged";
+        EXPECT_EQ(log.capture.Count(LogCapture::Level::Warning), 1u) << "the restore is logged";
+        SaveData copy;
+        ASSERT_TRUE(Engine::FromJson(good, copy));
+        EXPECT_EQ(save.saveData(), copy) << "restored from the last good copy";
+        EXPECT_EQ(save.saveData().testGroupValues, kGroups);
+        found += log.capture.Has(LogCapture::Level::Exception) ? 1 : 0;
     }
     std::cout << rounds << " damaged records, " << flips_ << " bytes flipped, " << found
-              << " found damaged and restored, " << readable << " still readable\n";
+              << " found damaged and restored\n";
 }
 
 } // namespace

@@ -131,10 +131,10 @@ TEST_F(KillAtRandomMoments, StoresRecordGroupsAndLevelSurviveEveryKill) {
               0);
     // Delays from the first moments of a start (the stores opening) to past a level's clear (the
     // index and the record stored): half as long again as that first run took, start to exit, which
-    // held one clear.
-    const auto maxDelay =
-        3 *
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started) / 2;
+    // held one clear, and at least a second (a fast run's length says little about the next ones).
+    const auto firstRun =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    const auto maxDelay = std::max(std::chrono::milliseconds(1000), 3 * firstRun / 2);
     std::cout << "kills: " << kills << ", seed " << seed << ", delays up to " << maxDelay.count() << " ms, "
               << executable_ << std::endl; // flushed: a spawned child must not write it again
     const Engine::PreferenceStore first(data_);

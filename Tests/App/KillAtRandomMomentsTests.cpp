@@ -7,6 +7,7 @@
 #include "Engine/Storage/PreferenceStore.h"
 #include "HyperCasual/Save/SaveData.h"
 #include "HyperCasual/Save/SaveDataStore.h"
+#include "Sdk/Common/EventStore.h"
 #include "Sdk/Common/EventStoreReader.h"
 #include "Tests/Support/ExecutableRuns.h"
 #include "Tests/Support/LogCapture.h"
@@ -113,8 +114,13 @@ protected:
         for (std::string line; std::getline(text, line);) {
             lines.push_back(Json::parse(line));
         }
-        EXPECT_EQ(TestSupport::Select(lines, "analytics", "event", "qv_first_open").size(), 1u)
-            << "one first open, however often the game was killed";
+        // The store keeps its newest records only; once it is full the first open may have gone.
+        const std::size_t firstOpens =
+            TestSupport::Select(lines, "analytics", "event", "qv_first_open").size();
+        EXPECT_LE(firstOpens, 1u) << "one first open, however often the game was killed";
+        if (static_cast<std::int64_t>(lines.size()) < Sdk::EventStoreOptions{}.keepRecords) {
+            EXPECT_EQ(firstOpens, 1u) << "the first open is still in the store";
+        }
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "App/Identity.h"
 #include "App/Replay.h"
+#include "Engine/Runtime/OptionErrorText.h"
 #include "Engine/Runtime/OptionNumbers.h"
 #include "Game/AbTests.h"
 
@@ -50,15 +51,6 @@ constexpr std::int64_t kMaxLevels = 1'000'000;
 // A whole-number option within its bounds, refused in words otherwise.
 CLI::Validator WholeBetween(const std::string& option, std::int64_t minimum, std::int64_t maximum) {
     return {Engine::WholeOptionCheck(option, minimum, maximum), ""};
-}
-
-// CLI11 puts the option's name before a validator's text, which already starts with it.
-std::string WithoutRepeatedName(std::string message) {
-    const auto colon = message.find(": ");
-    if (colon != std::string::npos && message.compare(colon + 2, colon, message, 0, colon) == 0) {
-        message.erase(0, colon + 2);
-    }
-    return message;
 }
 
 // A problem found after parsing, said like a parse error.
@@ -146,9 +138,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         result.exitCode = error.get_exit_code();
-        result.message = error.get_exit_code() == 0
-                             ? app.help()
-                             : WithoutRepeatedName(error.what()) + "\nRun with --help for the options.";
+        result.message = error.get_exit_code() == 0 ? app.help() : Engine::OptionErrorText(error.what());
         if (error.get_name() == "CallForVersion") {
             result.message = "Tarnwick 1.0";
         }

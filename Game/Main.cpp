@@ -61,7 +61,7 @@ void Main::Start() {
     if (const auto* screen = scene().FindService<Engine::Screen>()) {
         scene().application().SetTargetFrameRate(TargetFrameRateFor(screen->refreshRate()));
     }
-    levelIndex_ = PreferencesOf(scene()).GetInt(levelIndexKey, 0);
+    levelIndex_ = StoredLevelIndex::Read(PreferencesOf(scene()), scene().log());
     if (Engine::Button* button = RestartButton.get()) {
         button->onClick().AddListener([self = Engine::Ref<Main>(this)] {
             if (self) {
@@ -256,7 +256,7 @@ void Main::OnCleared() {
 
 void Main::StoreLevelIndex() {
     Engine::PreferenceStore& preferences = PreferencesOf(scene());
-    preferences.SetInt(levelIndexKey, levelIndex_);
+    StoredLevelIndex::Write(preferences, levelIndex_);
     // The service's save commits every pending preference: the index and the save record go to disk
     // in one transaction. Without a record to write (none yet, or saves blocked) the index goes alone.
     auto* service = systemService.get();

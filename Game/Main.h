@@ -13,6 +13,7 @@
 #include "Game/HeroSettings.h"
 #include "Game/InstructionHint.h"
 #include "Game/LevelProgressView.h"
+#include "Game/StoredLevelIndex.h"
 #include "Game/ThemeMusic.h"
 #include "HyperCasual/CpiTest/CpiTestKit.h"
 #include "HyperCasual/Service/SystemService.h"
@@ -39,7 +40,7 @@ class Main : public Engine::Behaviour, public Engine::IPointerDownHandler, publi
 public:
     // The preference under which the raw level index is kept. It grows by one per cleared level
     // (see LevelIndex.h for its end); a load reduces it to a table position.
-    static constexpr std::string_view levelIndexKey = "levelIndex";
+    static constexpr std::string_view levelIndexKey = StoredLevelIndex::key;
 
     // Editor-set.
     Engine::Ref<Velkor::HyperCasual::LevelComplete> levelComplete;

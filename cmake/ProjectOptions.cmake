@@ -17,6 +17,11 @@ function(tarnwick_set_project_options target)
                                                -fno-sanitize-recover=undefined)
     target_link_options(${target} INTERFACE -fsanitize=address,undefined)
   endif()
+  if(TARNWICK_LIBFUZZER)
+    # clang 14 cannot assemble coroutines with both the coverage and the function-type checks
+    # ("Cannot represent a difference across sections"); the function check is the one dropped.
+    target_compile_options(${target} INTERFACE -fsanitize=fuzzer-no-link -fno-sanitize=function)
+  endif()
 endfunction()
 
 # tarnwick_add_library(name SOURCES ... LIBS ...): a static library of the project.

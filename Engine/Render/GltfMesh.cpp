@@ -4,58 +4,119 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <stdexcept>
+#include <string>
 #include <tiny_gltf.h>
+#include <vector>
 
 namespace Engine {
 
 namespace {
 
-// Element `index` of a float accessor with `components` components; zeros past its end.
-glm::vec4 ReadFloats(const tinygltf::Model& model, const tinygltf::Accessor& accessor, std::size_t index,
-                     int components) {
-    glm::vec4 value(0.0f);
-    if (accessor.bufferView < 0 || accessor.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT ||
-        index >= accessor.count) {
-        return value;
+// A file's accessors, views and buffers refer to each other by index, and every index, count, offset
+// and stride is the file's word: each is checked against what it names before a byte is read, and a
+// file that breaks one is refused with the reason.
+class MeshError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Where an accessor's elements lie in its buffer, checked to fit inside it.
+struct AccessorBytes {
+    const unsigned char* data = nullptr;
+    std::size_t count = 0;
+    std::size_t stride = 0;
+};
+
+template <class T>
+const T& Element(const std::vector<T>& list, int index, const char* what) {
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) {
+        throw MeshError(std::string("names ") + what + " " + std::to_string(index) +
+                        ", which the file lacks");
     }
-    const tinygltf::BufferView& view = model.bufferViews[static_cast<std::size_t>(accessor.bufferView)];
-    const tinygltf::Buffer& buffer = model.buffers[static_cast<std::size_t>(view.buffer)];
-    const std::size_t stride =
-        view.byteStride != 0 ? view.byteStride : sizeof(float) * static_cast<std::size_t>(components);
-    const std::size_t offset = view.byteOffset + accessor.byteOffset + stride * index;
-    if (offset + sizeof(float) * static_cast<std::size_t>(components) > buffer.data.size()) {
-        return value;
-    }
-    std::memcpy(glm::value_ptr(value), buffer.data.data() + offset,
-                sizeof(float) * static_cast<std::size_t>(components));
-    return value;
+    return list[static_cast<std::size_t>(index)];
 }
 
-std::uint32_t ReadIndex(const tinygltf::Model& model, const tinygltf::Accessor& accessor, std::size_t index) {
-    const tinygltf::BufferView& view = model.bufferViews[static_cast<std::size_t>(accessor.bufferView)];
-    const tinygltf::Buffer& buffer = model.buffers[static_cast<std::size_t>(view.buffer)];
-    const std::size_t size = static_cast<std::size_t>(
-        tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(accessor.componentType)));
-    const std::size_t stride = view.byteStride != 0 ? view.byteStride : size;
-    const std::size_t offset = view.byteOffset + accessor.byteOffset + stride * index;
-    if (offset + size > buffer.data.size()) {
-        return 0;
+AccessorBytes Locate(const tinygltf::Model& model, int accessorIndex, std::size_t elementSize) {
+    const tinygltf::Accessor& accessor = Element(model.accessors, accessorIndex, "accessor");
+    AccessorBytes bytes{nullptr, accessor.count, elementSize};
+    if (accessor.count == 0) {
+        return bytes;
     }
-    const unsigned char* at = buffer.data.data() + offset;
+    const tinygltf::BufferView& view = Element(model.bufferViews, accessor.bufferView, "buffer view");
+    const tinygltf::Buffer& buffer = Element(model.buffers, view.buffer, "buffer");
+    if (view.byteStride != 0) {
+        bytes.stride = view.byteStride;
+    }
+    // Sizes in 64 bits with each term bounded by the buffer first, so no sum or product wraps.
+    const std::size_t size = buffer.data.size();
+    const std::size_t start = view.byteOffset + accessor.byteOffset;
+    if (view.byteOffset > size || accessor.byteOffset > size || start > size || bytes.stride == 0 ||
+        bytes.stride > size || accessor.count - 1 > (size - start) / bytes.stride ||
+        start + (accessor.count - 1) * bytes.stride + elementSize > size) {
+        throw MeshError("accessor " + std::to_string(accessorIndex) + " reaches past the end of its buffer");
+    }
+    bytes.data = buffer.data.data() + start;
+    return bytes;
+}
+
+std::size_t FloatComponents(const tinygltf::Accessor& accessor) {
+    return accessor.type == TINYGLTF_TYPE_VEC2 ? 2 : accessor.type == TINYGLTF_TYPE_VEC3 ? 3 : 0;
+}
+
+// The float vectors of an accessor of `components` components (positions, normals, uvs); none when
+// the accessor holds something else.
+std::vector<glm::vec3> ReadVectors(const tinygltf::Model& model, int accessorIndex, std::size_t components,
+                                   std::size_t vertexCount) {
+    const tinygltf::Accessor& accessor = Element(model.accessors, accessorIndex, "accessor");
+    if (accessor.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT || FloatComponents(accessor) != components) {
+        throw MeshError("accessor " + std::to_string(accessorIndex) + " is not a float vector of " +
+                        std::to_string(components));
+    }
+    if (accessor.count != vertexCount) {
+        throw MeshError("accessor " + std::to_string(accessorIndex) + " holds " +
+                        std::to_string(accessor.count) + " values for " + std::to_string(vertexCount) +
+                        " vertices");
+    }
+    const AccessorBytes bytes = Locate(model, accessorIndex, sizeof(float) * components);
+    std::vector<glm::vec3> values(bytes.count, glm::vec3(0.0f));
+    for (std::size_t i = 0; i < bytes.count; ++i) {
+        std::memcpy(glm::value_ptr(values[i]), bytes.data + bytes.stride * i, sizeof(float) * components);
+    }
+    return values;
+}
+
+std::vector<std::uint32_t> ReadIndices(const tinygltf::Model& model, int accessorIndex) {
+    const tinygltf::Accessor& accessor = Element(model.accessors, accessorIndex, "accessor");
+    std::size_t size = 0;
     switch (accessor.componentType) {
     case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
-        return *at;
-    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
-        std::uint16_t value = 0;
-        std::memcpy(&value, at, sizeof(value));
-        return value;
+        size = 1;
+        break;
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+        size = 2;
+        break;
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
+        size = 4;
+        break;
+    default:
+        throw MeshError("index accessor " + std::to_string(accessorIndex) + " is not of unsigned integers");
     }
-    default: {
-        std::uint32_t value = 0;
-        std::memcpy(&value, at, sizeof(value));
-        return value;
+    const AccessorBytes bytes = Locate(model, accessorIndex, size);
+    std::vector<std::uint32_t> indices(bytes.count);
+    for (std::size_t i = 0; i < bytes.count; ++i) {
+        const unsigned char* at = bytes.data + bytes.stride * i;
+        if (size == 1) {
+            indices[i] = *at;
+        } else if (size == 2) {
+            std::uint16_t value = 0;
+            std::memcpy(&value, at, sizeof(value));
+            indices[i] = value;
+        } else {
+            std::memcpy(&indices[i], at, sizeof(std::uint32_t));
+        }
     }
-    }
+    return indices;
 }
 
 glm::mat4 NodeMatrix(const tinygltf::Node& node) {
@@ -78,68 +139,90 @@ glm::mat4 NodeMatrix(const tinygltf::Node& node) {
     return matrix;
 }
 
+// The mesh being built, bounded: a file whose nodes name one mesh many times must not multiply it
+// past any model a game draws.
+struct MeshBuilder {
+    static constexpr std::size_t kMaxVertices = std::size_t{1} << 22;
+
+    std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> indices;
+};
+
 void AddMesh(const tinygltf::Model& model, const tinygltf::Mesh& mesh, const glm::mat4& matrix,
-             std::vector<Vertex>& vertices, std::vector<std::uint32_t>& indices) {
+             MeshBuilder& built) {
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(matrix)));
     for (const tinygltf::Primitive& primitive : mesh.primitives) {
         const auto position = primitive.attributes.find("POSITION");
         if (primitive.mode != TINYGLTF_MODE_TRIANGLES || position == primitive.attributes.end()) {
             continue;
         }
-        const tinygltf::Accessor& positions = model.accessors[static_cast<std::size_t>(position->second)];
+        const std::size_t count = Element(model.accessors, position->second, "accessor").count;
+        if (count > MeshBuilder::kMaxVertices - built.vertices.size()) {
+            throw MeshError("more than " + std::to_string(MeshBuilder::kMaxVertices) + " vertices");
+        }
+        const std::vector<glm::vec3> positions = ReadVectors(model, position->second, 3, count);
         const auto normalIt = primitive.attributes.find("NORMAL");
         const auto uvIt = primitive.attributes.find("TEXCOORD_0");
-        const auto base = static_cast<std::uint32_t>(vertices.size());
-        for (std::size_t i = 0; i < positions.count; ++i) {
+        const std::vector<glm::vec3> normals = normalIt != primitive.attributes.end()
+                                                   ? ReadVectors(model, normalIt->second, 3, count)
+                                                   : std::vector<glm::vec3>();
+        const std::vector<glm::vec3> uvs = uvIt != primitive.attributes.end()
+                                               ? ReadVectors(model, uvIt->second, 2, count)
+                                               : std::vector<glm::vec3>();
+        const auto base = static_cast<std::uint32_t>(built.vertices.size());
+        for (std::size_t i = 0; i < count; ++i) {
             Vertex vertex;
-            vertex.position =
-                glm::vec3(matrix * glm::vec4(glm::vec3(ReadFloats(model, positions, i, 3)), 1.0f));
-            if (normalIt != primitive.attributes.end()) {
-                const glm::vec3 normal(
-                    ReadFloats(model, model.accessors[static_cast<std::size_t>(normalIt->second)], i, 3));
-                vertex.normal = glm::normalize(normalMatrix * normal);
+            vertex.position = glm::vec3(matrix * glm::vec4(positions[i], 1.0f));
+            if (!normals.empty()) {
+                vertex.normal = glm::normalize(normalMatrix * normals[i]);
             }
-            if (uvIt != primitive.attributes.end()) {
+            if (!uvs.empty()) {
                 // glTF's v runs down the image; textures here keep rows bottom up.
-                const glm::vec2 uv(
-                    ReadFloats(model, model.accessors[static_cast<std::size_t>(uvIt->second)], i, 2));
-                vertex.uv = glm::vec2(uv.x, 1.0f - uv.y);
+                vertex.uv = glm::vec2(uvs[i].x, 1.0f - uvs[i].y);
             }
             // Mirror into this world's axes.
             vertex.position.x = -vertex.position.x;
             vertex.normal.x = -vertex.normal.x;
-            vertices.push_back(vertex);
+            built.vertices.push_back(vertex);
         }
         std::vector<std::uint32_t> local;
         if (primitive.indices >= 0) {
-            const tinygltf::Accessor& accessor = model.accessors[static_cast<std::size_t>(primitive.indices)];
-            for (std::size_t i = 0; i < accessor.count; ++i) {
-                local.push_back(ReadIndex(model, accessor, i));
+            local = ReadIndices(model, primitive.indices);
+            for (const std::uint32_t index : local) {
+                if (index >= count) {
+                    throw MeshError("index " + std::to_string(index) + " past the primitive's " +
+                                    std::to_string(count) + " vertices");
+                }
             }
         } else {
-            for (std::uint32_t i = 0; i < positions.count; ++i) {
-                local.push_back(i);
+            local.resize(count);
+            for (std::size_t i = 0; i < count; ++i) {
+                local[i] = static_cast<std::uint32_t>(i);
             }
         }
         // The mirror flips the winding; swapping two corners turns it outward again.
         for (std::size_t i = 0; i + 2 < local.size(); i += 3) {
-            indices.insert(indices.end(), {base + local[i], base + local[i + 2], base + local[i + 1]});
+            built.indices.insert(built.indices.end(),
+                                 {base + local[i], base + local[i + 2], base + local[i + 1]});
         }
     }
 }
 
-void AddNode(const tinygltf::Model& model, int nodeIndex, const glm::mat4& parent,
-             std::vector<Vertex>& vertices, std::vector<std::uint32_t>& indices, int depth) {
-    if (nodeIndex < 0 || static_cast<std::size_t>(nodeIndex) >= model.nodes.size() || depth > 64) {
-        return;
+// Nodes form trees: one reached twice (a cycle, or shared by two parents) is a damaged file, and
+// following it would repeat its subtree without end.
+void AddNode(const tinygltf::Model& model, int nodeIndex, const glm::mat4& parent, std::vector<bool>& visited,
+             MeshBuilder& built, int depth) {
+    const tinygltf::Node& node = Element(model.nodes, nodeIndex, "node");
+    if (visited[static_cast<std::size_t>(nodeIndex)] || depth > 64) {
+        throw MeshError("node " + std::to_string(nodeIndex) + " is reached twice or nested too deep");
     }
-    const tinygltf::Node& node = model.nodes[static_cast<std::size_t>(nodeIndex)];
+    visited[static_cast<std::size_t>(nodeIndex)] = true;
     const glm::mat4 matrix = parent * NodeMatrix(node);
-    if (node.mesh >= 0 && static_cast<std::size_t>(node.mesh) < model.meshes.size()) {
-        AddMesh(model, model.meshes[static_cast<std::size_t>(node.mesh)], matrix, vertices, indices);
+    if (node.mesh >= 0) {
+        AddMesh(model, Element(model.meshes, node.mesh, "mesh"), matrix, built);
     }
     for (int child : node.children) {
-        AddNode(model, child, matrix, vertices, indices, depth + 1);
+        AddNode(model, child, matrix, visited, built, depth + 1);
     }
 }
 
@@ -159,25 +242,32 @@ std::optional<Mesh> LoadGltfMesh(const std::filesystem::path& path, std::string*
         }
         return std::nullopt;
     }
-    std::vector<Vertex> vertices;
-    std::vector<std::uint32_t> indices;
-    const int sceneIndex = model.defaultScene >= 0 ? model.defaultScene : 0;
-    if (static_cast<std::size_t>(sceneIndex) < model.scenes.size()) {
-        for (int node : model.scenes[static_cast<std::size_t>(sceneIndex)].nodes) {
-            AddNode(model, node, glm::mat4(1.0f), vertices, indices, 0);
+    MeshBuilder built;
+    try {
+        const int sceneIndex = model.defaultScene >= 0 ? model.defaultScene : 0;
+        if (static_cast<std::size_t>(sceneIndex) < model.scenes.size()) {
+            std::vector<bool> visited(model.nodes.size(), false);
+            for (int node : model.scenes[static_cast<std::size_t>(sceneIndex)].nodes) {
+                AddNode(model, node, glm::mat4(1.0f), visited, built, 0);
+            }
+        } else {
+            for (const tinygltf::Mesh& mesh : model.meshes) {
+                AddMesh(model, mesh, glm::mat4(1.0f), built);
+            }
         }
-    } else {
-        for (const tinygltf::Mesh& mesh : model.meshes) {
-            AddMesh(model, mesh, glm::mat4(1.0f), vertices, indices);
+    } catch (const MeshError& problem) {
+        if (error != nullptr) {
+            *error = path.string() + ": " + problem.what();
         }
+        return std::nullopt;
     }
-    if (indices.empty()) {
+    if (built.indices.empty()) {
         if (error != nullptr) {
             *error = path.string() + ": no triangles";
         }
         return std::nullopt;
     }
-    return Mesh(std::move(vertices), std::move(indices));
+    return Mesh(std::move(built.vertices), std::move(built.indices));
 }
 
 } // namespace Engine

@@ -1,5 +1,7 @@
 #include "Engine/Storage/BoundedFile.h"
 
+#include <algorithm>
+#include <array>
 #include <fmt/format.h>
 #include <fstream>
 #include <stdexcept>
@@ -17,16 +19,23 @@ std::string ReadBoundedFile(const std::filesystem::path& file, std::size_t limit
     if (!in) {
         throw std::runtime_error("cannot read " + file.string());
     }
-    std::string text(limit + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) {
-        throw std::runtime_error("cannot read " + file.string());
+    // In pieces: a settings file is a few hundred bytes, and a buffer of the whole limit for each read
+    // would cost far more than the file.
+    std::string text;
+    std::array<char, 16 * 1024> piece{};
+    while (text.size() <= limit) {
+        in.read(piece.data(), static_cast<std::streamsize>(std::min(piece.size(), limit + 1 - text.size())));
+        if (in.bad()) {
+            throw std::runtime_error("cannot read " + file.string());
+        }
+        text.append(piece.data(), static_cast<std::size_t>(in.gcount()));
+        if (in.eof() || in.gcount() == 0) {
+            break;
+        }
     }
-    const auto read = static_cast<std::size_t>(in.gcount());
-    if (read > limit) {
+    if (text.size() > limit) {
         throw std::runtime_error(fmt::format("{} is larger than {} bytes", file.string(), limit));
     }
-    text.resize(read);
     return text;
 }
 

@@ -18,6 +18,9 @@ nlohmann::ordered_json ParseJson(std::string_view text) {
         document = nlohmann::ordered_json::parse(text);
     } catch (const nlohmann::ordered_json::parse_error& error) {
         throw ContentError("", std::string("invalid JSON: ") + error.what());
+    } catch (const nlohmann::ordered_json::out_of_range& error) {
+        // A number past a double ("1e999"): the parser's other way of refusing a text.
+        throw ContentError("", std::string("invalid JSON: ") + error.what());
     }
     CheckJsonNesting(document);
     return document;

@@ -2,6 +2,7 @@
 
 #include "Engine/Storage/PreferenceStore.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 namespace Velkor::HyperCasual {
@@ -26,34 +27,52 @@ std::string LogExcerpt(const std::string& text) {
     return fmt::format("{}... ({} bytes in all)", std::string_view(text).substr(0, end), text.size());
 }
 
-// Visits the record's keys, noting whether `json` holds any of them.
-struct KeyFinder {
-    const nlohmann::ordered_json& json;
-    bool found = false;
+// The record's keys, in order.
+struct KeyNames {
+    std::vector<std::string_view> names;
     template <class T>
     void operator()(std::string_view name, T&) {
-        found = found || json.contains(name);
+        names.push_back(name);
     }
 };
+
+std::vector<std::string_view> RecordKeys() {
+    SaveData record;
+    KeyNames keys;
+    record.Fields(keys);
+    return keys.names;
+}
 
 // Whether a JSON object holds at least one of the record's keys: `{}` or an unrelated object is a
 // damaged record, not an old one with defaults to fill.
 bool HasAnyRecordKey(const nlohmann::ordered_json& json) {
-    SaveData record;
-    KeyFinder finder{json};
-    record.Fields(finder);
-    return finder.found;
+    const std::vector<std::string_view> keys = RecordKeys();
+    return std::any_of(keys.begin(), keys.end(),
+                       [&json](std::string_view key) { return json.contains(key); });
+}
+
+// The first key that is none of the record's. The record is always written whole, so an older one
+// may lack keys but never holds others: a key the record does not know is a damaged name (a flipped
+// byte in "testGroupValues" would otherwise read as a record without groups).
+std::optional<std::string> UnknownKey(const nlohmann::ordered_json& json) {
+    const std::vector<std::string_view> keys = RecordKeys();
+    for (const auto& item : json.items()) {
+        if (std::find(keys.begin(), keys.end(), item.key()) == keys.end()) {
+            return item.key();
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
 
 bool SaveDataStore::Load() {
     std::string text;
-    std::optional<SaveData> loaded = Read(playerPrefsSaveDataKey, &text);
+    std::optional<SaveData> loaded = Read(playerPrefsSaveDataKey, saveDataCheckKey, &text);
     log_.Info("SaveData: " + LogExcerpt(text));
     const bool damaged = !loaded && preferences_.HasKey(playerPrefsSaveDataKey);
     if (!loaded && (damaged || preferences_.HasKey(previousSaveDataKey))) {
-        loaded = Read(previousSaveDataKey, &text);
+        loaded = Read(previousSaveDataKey, previousSaveDataCheckKey, &text);
         if (loaded) {
             log_.Warning(fmt::format("SaveData: the stored record is {}; restored its last good copy",
                                      damaged ? "damaged" : "missing"));
@@ -77,7 +96,17 @@ bool SaveDataStore::Load() {
     return false;
 }
 
-std::optional<SaveData> SaveDataStore::Read(std::string_view key, std::string* text) {
+std::string SaveDataStore::CheckValue(std::string_view text) {
+    // FNV-1a: a few lines, and enough to tell a changed byte from an intact text (no attacker here).
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (const char byte : text) {
+        hash = (hash ^ static_cast<unsigned char>(byte)) * 0x100000001b3u;
+    }
+    return fmt::format("{:016x}", hash);
+}
+
+std::optional<SaveData> SaveDataStore::Read(std::string_view key, std::string_view checkKey,
+                                            std::string* text) {
     const Engine::PreferenceValue* value = preferences_.Find(key);
     if (value == nullptr) {
         text->clear();
@@ -89,6 +118,15 @@ std::optional<SaveData> SaveDataStore::Read(std::string_view key, std::string* t
         return std::nullopt;
     }
     *text = std::get<std::string>(*value);
+    if (const Engine::PreferenceValue* check = preferences_.Find(checkKey)) {
+        const auto* stored = std::get_if<std::string>(check);
+        if (stored == nullptr || *stored != CheckValue(*text)) {
+            log_.Exception(fmt::format("SaveData {} does not match its check value: a byte of it changed in "
+                                       "storage. Stored text: {}",
+                                       key, LogExcerpt(*text)));
+            return std::nullopt;
+        }
+    }
     return Parse(*text);
 }
 
@@ -101,6 +139,9 @@ std::optional<SaveData> SaveDataStore::Parse(const std::string& text) {
         }
         if (!HasAnyRecordKey(json)) {
             throw Engine::ContentError("", "none of the record's fields");
+        }
+        if (const std::optional<std::string> unknown = UnknownKey(json)) {
+            throw Engine::ContentError("/" + *unknown, "unknown field");
         }
         SaveData record;
         const Engine::ReadResult result = Engine::FromJsonValue(json, record);
@@ -125,7 +166,10 @@ bool SaveDataStore::Save() {
         std::string text = Engine::ToJson(saveData_);
         // Both keys go in the one transaction of the next Save: the copy is the record as it stood
         // before this one (or this one itself on a first save), known to have been stored whole.
-        preferences_.SetString(previousSaveDataKey, lastGoodText_.value_or(text));
+        const std::string& previous = lastGoodText_ ? *lastGoodText_ : text;
+        preferences_.SetString(previousSaveDataCheckKey, CheckValue(previous));
+        preferences_.SetString(previousSaveDataKey, previous);
+        preferences_.SetString(saveDataCheckKey, CheckValue(text));
         preferences_.SetString(playerPrefsSaveDataKey, text);
         if (preferences_.Save()) {
             lastGoodText_ = std::move(text);
@@ -156,6 +200,8 @@ void SaveDataStore::ResetSaveData() {
 void SaveDataStore::DeleteSaveData() {
     preferences_.DeleteKey(playerPrefsSaveDataKey);
     preferences_.DeleteKey(previousSaveDataKey);
+    preferences_.DeleteKey(saveDataCheckKey);
+    preferences_.DeleteKey(previousSaveDataCheckKey);
     lastGoodText_.reset();
     // The store writes only when flushed; without this a restart would still find the record.
     if (!preferences_.Save()) {

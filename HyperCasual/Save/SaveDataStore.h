@@ -32,6 +32,16 @@ public:
     static constexpr std::string_view previousSaveDataKey =
         "Velkor.HyperCasual.SystemService.SaveData.previous";
 
+    // Beside each of the two, the check value of its text: SQLite keeps no checksum of its rows, and a
+    // flipped letter inside a group's name still reads as a record. A text whose check value differs is
+    // damaged; a text stored without one (by an older version) is read as it is.
+    static constexpr std::string_view saveDataCheckKey = "Velkor.HyperCasual.SystemService.SaveData.check";
+    static constexpr std::string_view previousSaveDataCheckKey =
+        "Velkor.HyperCasual.SystemService.SaveData.previous.check";
+
+    // The check value stored for `text`: its 64-bit FNV-1a hash in hexadecimal.
+    static std::string CheckValue(std::string_view text);
+
     // How much of the stored text its log lines show.
     static constexpr std::size_t kLogExcerptBytes = 2000;
 
@@ -41,7 +51,8 @@ public:
 
     // Reads the stored record (logging "SaveData: " and the text, cut to kLogExcerptBytes). True when
     // one was read (and repaired by Verify, each correction logged as a warning). A damaged record (not text,
-    // empty, null, not a record or none of its keys; logged as an exception together with the text) is
+    // empty, null, not a record, none of its keys or a key it does not have; logged as an exception
+    // together with the text) is
     // replaced by the last good copy, logged as a warning. False for a first open, with a fresh record in
     // place: nothing stored, or no good copy left (logged as an error).
     bool Load();
@@ -84,7 +95,7 @@ public:
 
 private:
     // The record stored under `key`, or none when it is absent or damaged (logged).
-    std::optional<SaveData> Read(std::string_view key, std::string* text);
+    std::optional<SaveData> Read(std::string_view key, std::string_view checkKey, std::string* text);
     std::optional<SaveData> Parse(const std::string& text);
 
     Engine::PreferenceStore& preferences_;

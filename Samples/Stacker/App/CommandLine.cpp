@@ -1,5 +1,6 @@
 #include "Samples/Stacker/App/CommandLine.h"
 
+#include "Engine/Runtime/OptionErrorText.h"
 #include "Engine/Runtime/OptionNumbers.h"
 #include "Samples/Stacker/App/Identity.h"
 #include "Samples/Stacker/Game/AbTests.h"
@@ -99,8 +100,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         result.exitCode = error.get_exit_code();
-        result.message =
-            error.get_exit_code() == 0 ? app.help() : std::string(error.what()) + "\n" + app.help();
+        result.message = error.get_exit_code() == 0 ? app.help() : Engine::OptionErrorText(error.what());
         if (error.get_name() == "CallForVersion") {
             result.message = "Stacker 1.0";
         }

@@ -114,6 +114,25 @@ TEST(VorbisDecode, CorruptStreamFails) {
     EXPECT_THROW(DecodeAudio(bytes), AudioDecodeError);
 }
 
+// Headers declaring sizes the decoder would allocate in wrapping 32-bit arithmetic (gigabytes, or an
+// abort under the sanitizers), kept in the fuzz corpus.
+TEST(VorbisDecode, HeadersDeclaringRunawaySizesAreRefusedBeforeDecoding) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"comment-count-past-its-packet.ogg", "comment"},
+        {"codebook-of-16m-entries.ogg", "codebook 0 declares 16777215 entries"},
+        {"vendor-length-past-its-packet.ogg", "vendor text of 2974456347 bytes"}, // a page cut short
+    };
+    for (const auto& [file, reason] : cases) {
+        try {
+            Engine::DecodeAudioFile(std::string(TARNWICK_SOURCE_DIR "/Tests/Fuzz/Corpus/OggVorbisAudio/") +
+                                    file);
+            ADD_FAILURE() << file << " decoded";
+        } catch (const AudioDecodeError& error) {
+            EXPECT_NE(std::string(error.what()).find(reason), std::string::npos) << error.what();
+        }
+    }
+}
+
 TEST(AudioClip, DescribesItsSamples) {
     const auto clip = Engine::AudioClip::FromSamples("beep", std::vector<std::int16_t>(2 * 11025), 2, 22050);
     EXPECT_EQ(clip->name(), "beep");

@@ -52,5 +52,26 @@ TEST(GltfMeshTest, MissingFileSaysWhy) {
     EXPECT_NE(error.find("model.glb"), std::string::npos);
 }
 
+// Files whose indices, counts and offsets name what is not there once read past their buffers,
+// followed a node cycle without end or drew vertices that do not exist (the fuzz corpus keeps them).
+TEST(GltfMeshTest, FilesNamingWhatIsNotThereAreRefusedWithTheReason) {
+    const std::filesystem::path corpus =
+        std::filesystem::path(TARNWICK_SOURCE_DIR) / "Tests/Fuzz/Corpus/GltfMesh";
+    const std::pair<const char*, const char*> cases[] = {
+        {"buffer-view-out-of-range.gltf", "names buffer view 7"},
+        {"attribute-out-of-range.gltf", "names accessor 99"},
+        {"count-past-its-buffer.gltf", "reaches past the end of its buffer"},
+        {"offset-wraps.gltf", "reaches past the end of its buffer"},
+        {"node-cycle.gltf", "reached twice"},
+        {"index-past-the-vertices.gltf", "index 7 past the primitive's 3 vertices"},
+    };
+    for (const auto& [file, reason] : cases) {
+        std::string error;
+        EXPECT_FALSE(LoadGltfMesh(corpus / file, &error)) << file;
+        EXPECT_NE(error.find(file), std::string::npos) << error;
+        EXPECT_NE(error.find(reason), std::string::npos) << error;
+    }
+}
+
 } // namespace
 } // namespace Engine

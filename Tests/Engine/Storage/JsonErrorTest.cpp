@@ -18,6 +18,7 @@ TEST(JsonErrors, MismatchesNameThePathAndNeverDefault) {
     } cases[] = {
         {"[1]", "", "expected object, found array"},
         {"{", "", "invalid JSON"},
+        {R"({"ratio":1e999})", "", "invalid JSON"}, // past a double: once escaped as the parser's own error
         {R"({"levelIndex":"5"})", "/levelIndex", "expected integer, found string"},
         {R"({"levelIndex":2147483648})", "/levelIndex",
          "2147483648 is out of range for a 32-bit signed integer"},

@@ -284,11 +284,13 @@ TEST(SaveDataStore, UnreadableStoredTextIsAFirstOpenWithTheTextInTheLog) {
 TEST(SaveDataStore, DamagedRecordIsRestoredFromItsLastGoodCopy) {
     const std::function<void(Engine::PreferenceStore&)> damages[] = {
         [](auto& p) { p.SetString(key, R"({"totalPlayTime":1,"msaa":)"); }, // a flipped byte
-        [](auto& p) { p.SetString(key, "{}"); },
-        [](auto& p) { p.SetString(key, "null"); },
-        [](auto& p) { p.SetString(key, ""); },
-        [](auto& p) { p.SetInt(key, 7); },
+        [](auto& p) { p.SetString(key, "{}"); }, [](auto& p) { p.SetString(key, "null"); },
+        [](auto& p) { p.SetString(key, ""); }, [](auto& p) { p.SetInt(key, 7); },
         [](auto& p) { p.SetString(key, R"({"msaa":"four"})"); },
+        // A flipped byte in a key's name once read as a record without groups.
+        [](auto& p) { p.SetString(key, R"({"testGroupAssigned":true,"testGroupValaes":["T0_a"]})"); },
+        // A letter of a group changed on disk: still a record, but not the one its check value is of.
+        [](auto& p) { p.SetString(key, R"({"testGroupAssigned":true,"testGroupValues":["T0_x"]})"); },
         [](auto& p) { p.DeleteKey(key); }, // the key's own bytes damaged
     };
     for (std::size_t i = 0; i < std::size(damages); ++i) {

@@ -35,6 +35,9 @@ TEST(StackerCommandLine, RefusesUnboundedNumbersAndFilesInWords) {
         ASSERT_TRUE(line.message.has_value()) << c.says;
         EXPECT_NE(line.message->find(c.says), std::string::npos) << *line.message;
         EXPECT_EQ(line.message->find("179769313"), std::string::npos) << "a bound in 309 digits";
+        // Said as tarnwick says it: the option's name once, then a pointer to --help, not the whole help.
+        EXPECT_EQ(line.message->find(": --"), std::string::npos) << *line.message;
+        EXPECT_LT(line.message->size(), 200u) << *line.message;
         EXPECT_NE(line.exitCode, 0) << c.says;
     }
 }

@@ -59,7 +59,6 @@
     // The run's most recent log lines (the log also goes to the console).
     log: [],
     exitCode: null,
-    frames: 0,
     // The JSON lines `tarnwick --dump-events` prints for this page's data.
     dumpEvents() {
       const pointer = Module.ccall("tarnwick_dump_events", "number", ["string"], [dataDirectory]);

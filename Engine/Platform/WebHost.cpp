@@ -78,8 +78,11 @@ public:
     bool hasWindow() const override { return true; }
 
     void PollEvents(std::vector<PlatformEvent>& events) override {
-        if (FitCanvas()) {
-            pending_.push_back(WindowChangedEvent{windowSize_, false});
+        if (resized_) {
+            resized_ = false;
+            if (FitCanvas()) {
+                pending_.push_back(WindowChangedEvent{windowSize_, false});
+            }
         }
         events.insert(events.end(), pending_.begin(), pending_.end());
         pending_.clear();
@@ -129,6 +132,8 @@ private:
     }
 
     void RegisterCallbacks() {
+        // The page's size (and with it the canvas's) changes with rotation, resizing and zoom.
+        emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &WebHost::OnResize);
         emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, &WebHost::OnTouch);
         emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, &WebHost::OnTouch);
         emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, &WebHost::OnTouch);
@@ -139,6 +144,11 @@ private:
         emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, &WebHost::OnMouse);
         emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE, &WebHost::OnKey);
         emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE, &WebHost::OnKey);
+    }
+
+    static EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* user) {
+        static_cast<WebHost*>(user)->resized_ = true;
+        return EM_FALSE;
     }
 
     static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* user) {
@@ -200,6 +210,7 @@ private:
     double lastFrame_ = -1.0;
     PixelSize windowSize_{0, 0};
     PixelSize drawableSize_{0, 0};
+    bool resized_ = false;
     FingerIds fingers_;
     std::vector<std::int32_t> heldButtons_;
     std::vector<PlatformEvent> pending_;

@@ -36,6 +36,12 @@ void CpiTestKit::EnsureStarted() {
     }
 }
 
+void CpiTestKit::SendEngagement() {
+    if (adjust) {
+        adjust->OnUpdateEngagement();
+    }
+}
+
 void CpiTestKit::Update() {
     const Engine::Time& clock = scene().time();
     if (lastUpdateFrame_ == clock.frameCount()) {
@@ -45,9 +51,7 @@ void CpiTestKit::Update() {
     // Every frame counts, also while an ad plays; the step does not start the wrapper.
     time_ += std::min(clock.unscaledDeltaTime(), maxFrameTime);
     if (time_ >= engagementEventInterval) {
-        if (adjust) {
-            adjust->OnUpdateEngagement();
-        }
+        SendEngagement();
         time_ -= engagementEventInterval;
     }
 }

@@ -45,6 +45,10 @@ public:
 
     void Update() override;
 
+protected:
+    // What the timer does every `engagementEventInterval` seconds: the attribution event.
+    virtual void SendEngagement();
+
 private:
     void EnsureStarted();
 

@@ -3,8 +3,6 @@
 #include "Engine/Core/Scene.h"
 #include "Engine/UI/Button.h"
 
-#include <algorithm>
-
 namespace Velkor::HyperCasual {
 
 void WebglCpiTestKit::Start() {
@@ -26,26 +24,13 @@ void WebglCpiTestKit::Start() {
 }
 
 void WebglCpiTestKit::OnLevelStart() {
-    browser_->OnLevelStart();
+    browser_.OnLevelStart();
 }
 
 void WebglCpiTestKit::OnLevelEnd(bool justLooped) {
-    browser_->OnLevelEnd();
+    browser_.OnLevelEnd();
     if (justLooped) {
-        browser_->OnLevelLoop();
-    }
-}
-
-void WebglCpiTestKit::Update() {
-    const Engine::Time& clock = scene().time();
-    if (lastUpdateFrame_ == clock.frameCount()) {
-        return;
-    }
-    lastUpdateFrame_ = clock.frameCount();
-    time_ += std::min(clock.unscaledDeltaTime(), maxFrameTime);
-    if (time_ >= engagementEventInterval) {
-        browser_->OnUpdateEngagament();
-        time_ -= engagementEventInterval;
+        browser_.OnLevelLoop();
     }
 }
 

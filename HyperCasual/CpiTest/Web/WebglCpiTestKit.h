@@ -5,10 +5,6 @@
 #include "HyperCasual/CpiTest/CpiTestKit.h"
 #include "HyperCasual/CpiTest/Web/BrowserAnalyticsWrapper.h"
 
-#include <cstdint>
-#include <limits>
-#include <memory>
-
 namespace Velkor::HyperCasual {
 
 // The CPI test kit of the browser build: the same level operations and engagement timer, reaching a
@@ -38,16 +34,15 @@ public:
     void OnLevelStart() override;
     void OnLevelEnd(bool justLooped) override;
 
-    BrowserAnalyticsWrapper& browserAnalytics() { return *browser_; }
-    float time() const { return time_; }
+    BrowserAnalyticsWrapper& browserAnalytics() { return browser_; }
 
     void Start() override;
-    void Update() override;
+
+protected:
+    void SendEngagement() override { browser_.OnUpdateEngagament(); }
 
 private:
-    std::unique_ptr<BrowserAnalyticsWrapper> browser_ = std::make_unique<BrowserAnalyticsWrapper>();
-    float time_ = 0.0f;
-    std::int64_t lastUpdateFrame_ = std::numeric_limits<std::int64_t>::min();
+    BrowserAnalyticsWrapper browser_;
 };
 
 } // namespace Velkor::HyperCasual

@@ -5,6 +5,7 @@
 #include "Engine/Audio/AudioDecoder.h"
 #include "Engine/Audio/AudioListener.h"
 #include "Engine/Audio/AudioSource.h"
+#include "Engine/Audio/WavDecoder.h"
 #include "Engine/Storage/MappedFile.h"
 
 #include <memory>
@@ -13,8 +14,18 @@ namespace Engine {
 namespace {
 
 // Worker half: read and decode. Main-thread half: wrap the samples; the buffer follows at first play.
+// A WAV whose data already is 16-bit PCM is not decoded at all: the clip plays from the mapped file,
+// so its samples take no heap beside the copy OpenAL makes.
 AssetFinish PrepareClip(const AssetSource& source) {
-    auto pcm = std::make_shared<AudioPcm>(DecodeAudio(source.MapBytes()->bytes()));
+    std::shared_ptr<const MappedFile> file = source.MapBytes();
+    if (LooksLikeWav(file->bytes())) {
+        if (const auto view = ViewWavSamples(file->bytes())) {
+            return [file, view = *view, name = source.resourcePath](Resources&) -> std::shared_ptr<const void> {
+                return std::make_shared<const AudioClip>(name, view.samples, view.channels, view.frequency, file);
+            };
+        }
+    }
+    auto pcm = std::make_shared<AudioPcm>(DecodeAudio(file->bytes()));
     return [pcm, name = source.resourcePath](Resources&) -> std::shared_ptr<const void> {
         return std::make_shared<const AudioClip>(name, std::move(*pcm));
     };

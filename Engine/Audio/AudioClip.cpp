@@ -8,14 +8,27 @@
 
 namespace Engine {
 
-AudioClip::AudioClip(std::string name, AudioPcm pcm) : name_(std::move(name)), pcm_(std::move(pcm)) {
-    if (pcm_.channels != 1 && pcm_.channels != 2) {
+AudioClip::AudioClip(std::string name, AudioPcm pcm)
+    : name_(std::move(name)), owned_(std::move(pcm.samples)), samples_(owned_), channels_(pcm.channels),
+      frequency_(pcm.frequency) {
+    Check();
+}
+
+AudioClip::AudioClip(std::string name, std::span<const std::int16_t> samples, std::int32_t channels,
+                     std::int32_t frequency, std::shared_ptr<const void> owner)
+    : name_(std::move(name)), owner_(std::move(owner)), samples_(samples), channels_(channels),
+      frequency_(frequency) {
+    Check();
+}
+
+void AudioClip::Check() const {
+    if (channels_ != 1 && channels_ != 2) {
         throw std::invalid_argument("audio clip '" + name_ + "': channels must be 1 or 2");
     }
-    if (pcm_.frequency <= 0) {
+    if (frequency_ <= 0) {
         throw std::invalid_argument("audio clip '" + name_ + "': frequency must be positive");
     }
-    if (pcm_.samples.size() % static_cast<std::size_t>(pcm_.channels) != 0) {
+    if (samples_.size() % static_cast<std::size_t>(channels_) != 0) {
         throw std::invalid_argument("audio clip '" + name_ + "': samples do not fill whole frames");
     }
 }
@@ -39,11 +52,11 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& path, st
 }
 
 float AudioClip::length() const {
-    return static_cast<float>(static_cast<double>(samples()) / pcm_.frequency);
+    return static_cast<float>(static_cast<double>(samples()) / frequency_);
 }
 
 std::int32_t AudioClip::samples() const {
-    return static_cast<std::int32_t>(pcm_.samples.size() / static_cast<std::size_t>(pcm_.channels));
+    return static_cast<std::int32_t>(samples_.size() / static_cast<std::size_t>(channels_));
 }
 
 std::uint32_t AudioClip::BufferOn(const std::shared_ptr<AudioDevice>& device) const {
@@ -57,9 +70,9 @@ std::uint32_t AudioClip::BufferOn(const std::shared_ptr<AudioDevice>& device) co
     if (buffer == 0) {
         return 0;
     }
-    const ALenum format = pcm_.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
-    alBufferData(buffer, format, pcm_.samples.data(),
-                 static_cast<ALsizei>(pcm_.samples.size() * sizeof(std::int16_t)), pcm_.frequency);
+    const ALenum format = channels_ == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
+    alBufferData(buffer, format, samples_.data(), static_cast<ALsizei>(samples_.size() * sizeof(std::int16_t)),
+                 frequency_);
     uploads_.push_back({device, buffer});
     return buffer;
 }

@@ -13,7 +13,9 @@ namespace Engine {
 
 class AudioDevice;
 
-// A sound held in memory as 16-bit PCM, shared by the sources that play it.
+// A sound held in memory as 16-bit PCM, shared by the sources that play it. The samples are the
+// clip's own, or seen in place in memory that `owner` keeps (a mapped WAV file), which costs no
+// heap and stays readable for uploads to devices met later.
 //
 // The OpenAL buffer is made on the main thread the first time the clip meets a device (when a
 // load request completes for an output, or at the first play), and deleted with the clip. Decoding
@@ -22,6 +24,9 @@ class AudioClip {
 public:
     // Throws std::invalid_argument unless `pcm` has 1 or 2 channels, a positive frequency and whole frames.
     AudioClip(std::string name, AudioPcm pcm);
+    // Samples borrowed from `owner`, which the clip keeps alive; the same checks.
+    AudioClip(std::string name, std::span<const std::int16_t> samples, std::int32_t channels,
+              std::int32_t frequency, std::shared_ptr<const void> owner);
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
@@ -37,9 +42,9 @@ public:
     float length() const;
     // Sample frames (one sample per channel each).
     std::int32_t samples() const;
-    std::int32_t frequency() const { return pcm_.frequency; }
-    std::int32_t channels() const { return pcm_.channels; }
-    std::span<const std::int16_t> data() const { return pcm_.samples; }
+    std::int32_t frequency() const { return frequency_; }
+    std::int32_t channels() const { return channels_; }
+    std::span<const std::int16_t> data() const { return samples_; }
 
     // The clip's buffer on `device`, uploaded on first use; 0 when the device has no room. Main thread.
     std::uint32_t BufferOn(const std::shared_ptr<AudioDevice>& device) const;
@@ -50,8 +55,14 @@ private:
         std::uint32_t buffer = 0;
     };
 
+    void Check() const;
+
     std::string name_;
-    AudioPcm pcm_;
+    std::vector<std::int16_t> owned_;
+    std::shared_ptr<const void> owner_; // keeps borrowed samples readable
+    std::span<const std::int16_t> samples_;
+    std::int32_t channels_;
+    std::int32_t frequency_;
     mutable std::vector<Upload> uploads_; // one per device the clip has played on
 };
 

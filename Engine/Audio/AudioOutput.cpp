@@ -16,7 +16,9 @@ constexpr std::int32_t kDefaultMixRate = 48000;
 
 std::vector<ALCint> CommonAttributes(const AudioOutputConfig& config) {
 #if TARNWICK_AL_SOFT_EXTENSIONS
-    return {ALC_HRTF_SOFT, config.hrtf ? ALC_TRUE : ALC_FALSE};
+    // No effect sends: the engine makes no effect slots, so they would carry nothing, and OpenAL Soft
+    // sizes every voice it keeps (256 from the start) by their count.
+    return {ALC_HRTF_SOFT, config.hrtf ? ALC_TRUE : ALC_FALSE, ALC_MAX_AUXILIARY_SENDS, 0};
 #else
     (void)config;
     return {};

@@ -1,6 +1,7 @@
 #include "Engine/Audio/WavDecoder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -95,7 +96,14 @@ bool LooksLikeWav(std::span<const std::uint8_t> bytes) {
     return HasTag(bytes, 0, "RIFF") && HasTag(bytes, 8, "WAVE");
 }
 
-AudioPcm DecodeWav(std::span<const std::uint8_t> bytes) {
+namespace {
+
+struct ParsedWav {
+    Format format;
+    std::span<const std::uint8_t> data;
+};
+
+ParsedWav ParseWav(std::span<const std::uint8_t> bytes) {
     if (!LooksLikeWav(bytes)) {
         throw AudioDecodeError("not a RIFF/WAVE file");
     }
@@ -120,15 +128,36 @@ AudioPcm DecodeWav(std::span<const std::uint8_t> bytes) {
         throw AudioDecodeError("WAV has no data chunk");
     }
     CheckFormat(*format);
-    const std::size_t sampleBytes = static_cast<std::size_t>(format->bitsPerSample / 8);
-    const std::size_t frameBytes = sampleBytes * static_cast<std::size_t>(format->channels);
-    const std::size_t frames = data->size() / frameBytes;
+    return {*format, *data};
+}
+
+} // namespace
+
+std::optional<WavSamplesView> ViewWavSamples(std::span<const std::uint8_t> bytes) {
+    const ParsedWav wav = ParseWav(bytes);
+    const auto address = reinterpret_cast<std::uintptr_t>(wav.data.data());
+    if (wav.format.encoding != kFormatPcm || wav.format.bitsPerSample != 16 ||
+        std::endian::native != std::endian::little || address % alignof(std::int16_t) != 0) {
+        return std::nullopt;
+    }
+    const std::size_t frames = wav.data.size() / (sizeof(std::int16_t) * static_cast<std::size_t>(wav.format.channels));
+    // The data chunk is the samples themselves: little-endian 16-bit integers, suitably aligned.
+    const auto* first = reinterpret_cast<const std::int16_t*>(wav.data.data());
+    return WavSamplesView{{first, frames * static_cast<std::size_t>(wav.format.channels)}, wav.format.channels,
+                          wav.format.frequency};
+}
+
+AudioPcm DecodeWav(std::span<const std::uint8_t> bytes) {
+    const auto [format, data] = ParseWav(bytes);
+    const std::size_t sampleBytes = static_cast<std::size_t>(format.bitsPerSample / 8);
+    const std::size_t frameBytes = sampleBytes * static_cast<std::size_t>(format.channels);
+    const std::size_t frames = data.size() / frameBytes;
     AudioPcm pcm;
-    pcm.channels = format->channels;
-    pcm.frequency = format->frequency;
-    pcm.samples.resize(frames * static_cast<std::size_t>(format->channels));
+    pcm.channels = format.channels;
+    pcm.frequency = format.frequency;
+    pcm.samples.resize(frames * static_cast<std::size_t>(format.channels));
     for (std::size_t i = 0; i < pcm.samples.size(); ++i) {
-        pcm.samples[i] = ToInt16(data->subspan(i * sampleBytes, sampleBytes), *format);
+        pcm.samples[i] = ToInt16(data.subspan(i * sampleBytes, sampleBytes), format);
     }
     return pcm;
 }

@@ -2,6 +2,7 @@
 
 // The Bullet objects behind a PhysicsWorld. Internal to Engine/Physics.
 
+#include "Engine/Physics/BulletDynamicsWorld.h"
 #include "Engine/Physics/PairFilter.h"
 #include "Engine/Physics/PhysicsWorld.h"
 
@@ -9,9 +10,19 @@
 
 namespace Engine {
 
+// Bullet's default pools hold 4096 contact manifolds and 4096 collision algorithms (4.4 MB, taken
+// at start). The shipped levels peak near a hundred of each, bot play included; a pool that runs
+// out falls back to the heap, so a bigger level only allocates more, it does not fail.
+inline btDefaultCollisionConstructionInfo PooledCollisionInfo() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 struct PhysicsWorld::Bullet {
     explicit Bullet(const LayerCollisionMatrix& matrix)
-        : dispatcher(&configuration), filter(matrix),
+        : configuration(PooledCollisionInfo()), dispatcher(&configuration), filter(matrix),
           world(&dispatcher, &broadphase, &solver, &configuration) {
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
         // Static objects are re-boxed by hand when they move; only moving ones need it every step.
@@ -23,7 +34,7 @@ struct PhysicsWorld::Bullet {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     PairFilter filter;
-    btDiscreteDynamicsWorld world;
+    BulletDynamicsWorld world;
 };
 
 } // namespace Engine

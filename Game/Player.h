@@ -55,6 +55,9 @@ public:
         Engine::Ref<Engine::GameObject> PropelEffect;
         // The jet loop as it plays, on the sound manager or on LoopAudioSource.
         Velkor::HyperCasual::LoopedEffect JetLoop;
+        // The hook point this hand made from the template: every later aim of the hand moves it
+        // instead of making another one.
+        Engine::Ref<Engine::Transform> ownHookPoint;
 
         template <class V>
         void Fields(V& v) {

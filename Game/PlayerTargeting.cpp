@@ -37,11 +37,17 @@ void Player::RaycastHookTarget(GrapplingHook& hook, glm::vec2 pointerPos) {
     if (hookPointPrefab_ == nullptr) {
         return;
     }
-    const Engine::Template& prefab = *hookPointPrefab_;
-    Engine::Transform* parent = hookPoints_.get();
-    Engine::GameObject& created =
-        scene().Instantiate(prefab, point, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), parent);
-    hook.NextTarget = created.transform();
+    const glm::quat upright(1.0f, 0.0f, 0.0f, 0.0f);
+    if (Engine::Transform* own = hook.ownHookPoint.get()) {
+        // The hand's earlier point is out of use by now (the other hand has thrown since, and the
+        // retract hid its indicator): it moves to the new aim.
+        own->SetPositionAndRotation(point, upright);
+    } else {
+        Engine::GameObject& created =
+            scene().Instantiate(*hookPointPrefab_, point, upright, hookPoints_.get());
+        hook.ownHookPoint = created.transform();
+    }
+    hook.NextTarget = hook.ownHookPoint;
 }
 
 } // namespace Tarnwick

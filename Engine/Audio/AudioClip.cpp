@@ -71,8 +71,8 @@ std::uint32_t AudioClip::BufferOn(const std::shared_ptr<AudioDevice>& device) co
         return 0;
     }
     const ALenum format = channels_ == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
-    alBufferData(buffer, format, samples_.data(), static_cast<ALsizei>(samples_.size() * sizeof(std::int16_t)),
-                 frequency_);
+    alBufferData(buffer, format, samples_.data(),
+                 static_cast<ALsizei>(samples_.size() * sizeof(std::int16_t)), frequency_);
     uploads_.push_back({device, buffer});
     return buffer;
 }

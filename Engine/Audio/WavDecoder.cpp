@@ -140,10 +140,12 @@ std::optional<WavSamplesView> ViewWavSamples(std::span<const std::uint8_t> bytes
         std::endian::native != std::endian::little || address % alignof(std::int16_t) != 0) {
         return std::nullopt;
     }
-    const std::size_t frames = wav.data.size() / (sizeof(std::int16_t) * static_cast<std::size_t>(wav.format.channels));
+    const std::size_t frames =
+        wav.data.size() / (sizeof(std::int16_t) * static_cast<std::size_t>(wav.format.channels));
     // The data chunk is the samples themselves: little-endian 16-bit integers, suitably aligned.
     const auto* first = reinterpret_cast<const std::int16_t*>(wav.data.data());
-    return WavSamplesView{{first, frames * static_cast<std::size_t>(wav.format.channels)}, wav.format.channels,
+    return WavSamplesView{{first, frames * static_cast<std::size_t>(wav.format.channels)},
+                          wav.format.channels,
                           wav.format.frequency};
 }
 

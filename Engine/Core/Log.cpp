@@ -63,25 +63,31 @@ void Log::Write(LogType type, std::string_view message, std::string_view stackTr
     if (dispatching_) {
         return;
     }
+    if (listeners_->empty()) {
+        return;
+    }
     dispatching_ = true;
-    const std::string text(message);
-    const std::string trace(stackTrace);
-    // Copy: a listener may add or remove listeners while being called.
-    const auto listeners = listeners_;
-    for (const auto& [id, listener] : listeners) {
-        listener(text, trace, type);
+    text_.assign(message);
+    trace_.assign(stackTrace);
+    const std::shared_ptr<const Listeners> listeners = listeners_;
+    for (const auto& [id, listener] : *listeners) {
+        listener(text_, trace_, type);
     }
     dispatching_ = false;
 }
 
 Log::ListenerId Log::AddListener(Listener listener) {
     const ListenerId id = nextId_++;
-    listeners_.emplace_back(id, std::move(listener));
+    auto listeners = std::make_shared<Listeners>(*listeners_);
+    listeners->emplace_back(id, std::move(listener));
+    listeners_ = std::move(listeners);
     return id;
 }
 
 void Log::RemoveListener(ListenerId id) {
-    std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+    auto listeners = std::make_shared<Listeners>(*listeners_);
+    std::erase_if(*listeners, [id](const auto& entry) { return entry.first == id; });
+    listeners_ = std::move(listeners);
 }
 
 LogSink Log::Sink() {

@@ -61,8 +61,15 @@ public:
     spdlog::logger& logger() const { return *logger_; }
 
 private:
+    using Listeners = std::vector<std::pair<ListenerId, Listener>>;
+
     std::shared_ptr<spdlog::logger> logger_;
-    std::vector<std::pair<ListenerId, Listener>> listeners_;
+    // Replaced, never changed in place, by adding and removing: a line in dispatch holds the list it
+    // started with, so listeners may add or remove listeners and a line costs no copy of the list.
+    std::shared_ptr<const Listeners> listeners_ = std::make_shared<const Listeners>();
+    // The line and trace as the listeners get them, their capacity kept from line to line.
+    std::string text_;
+    std::string trace_;
     ListenerId nextId_ = 1;
     bool dispatching_ = false; // a listener that logs must not recurse into itself
 };

@@ -24,14 +24,31 @@ Behaviour* Scene::AsBehaviour(Component& component) {
     return component.AsBehaviour();
 }
 
-std::vector<Behaviour*> Scene::BehavioursOf(GameObject& object) {
-    std::vector<Behaviour*> behaviours;
+namespace {
+// Trims a scratch stack back to where a walk's snapshot started, however the walk ends.
+template <class T>
+struct ScratchTrim {
+    std::vector<T>& stack;
+    std::size_t first;
+    ~ScratchTrim() { stack.resize(first); }
+};
+} // namespace
+
+std::size_t Scene::PushBehavioursOf(GameObject& object) {
+    const std::size_t first = walkBehaviours_.size();
     for (const auto& component : object.components_) {
         if (Behaviour* behaviour = component->AsBehaviour()) {
-            behaviours.push_back(behaviour);
+            walkBehaviours_.push_back(behaviour);
         }
     }
-    return behaviours;
+    return first;
+}
+
+std::size_t Scene::PushChildrenOf(GameObject& object) {
+    const std::size_t first = walkChildren_.size();
+    const auto& children = object.transform().children();
+    walkChildren_.insert(walkChildren_.end(), children.begin(), children.end());
+    return first;
 }
 
 Scene::ConstructionScope::ConstructionScope(Scene& scene) : scene_(scene) {
@@ -179,19 +196,25 @@ void Scene::SetSubtreeActive(GameObject& object, bool active) {
     if (!object.activeSelf_) {
         return;
     }
-    for (Behaviour* behaviour : BehavioursOf(object)) {
-        if (active) {
-            if (constructionDepth_ == 0 || behaviour->awoken_) {
-                Activate(*behaviour);
+    {
+        const ScratchTrim<Behaviour*> trim{walkBehaviours_, PushBehavioursOf(object)};
+        const std::size_t end = walkBehaviours_.size();
+        for (std::size_t i = trim.first; i < end; ++i) {
+            Behaviour* behaviour = walkBehaviours_[i]; // by index: nested walks may grow the stack
+            if (active) {
+                if (constructionDepth_ == 0 || behaviour->awoken_) {
+                    Activate(*behaviour);
+                }
+            } else {
+                Deactivate(*behaviour);
+                routines_->StopAllOwnedBy(behaviour);
             }
-        } else {
-            Deactivate(*behaviour);
-            routines_->StopAllOwnedBy(behaviour);
         }
     }
-    const auto children = object.transform().children();
-    for (Transform* child : children) {
-        SetSubtreeActive(child->gameObject(), active);
+    const ScratchTrim<Transform*> trim{walkChildren_, PushChildrenOf(object)};
+    const std::size_t end = walkChildren_.size();
+    for (std::size_t i = trim.first; i < end; ++i) {
+        SetSubtreeActive(walkChildren_[i]->gameObject(), active);
     }
 }
 
@@ -222,18 +245,26 @@ void Scene::Destroy(Component& component) {
 }
 
 void Scene::TearDown(GameObject& object) {
-    for (Behaviour* behaviour : BehavioursOf(object)) {
-        if (object.activeInHierarchy()) {
-            Deactivate(*behaviour);
-        }
-        routines_->StopAllOwnedBy(behaviour);
-        if (behaviour->awoken_) {
-            Guarded([&] { behaviour->OnDestroy(); });
+    {
+        const ScratchTrim<Behaviour*> trim{walkBehaviours_, PushBehavioursOf(object)};
+        const std::size_t end = walkBehaviours_.size();
+        for (std::size_t i = trim.first; i < end; ++i) {
+            Behaviour* behaviour = walkBehaviours_[i]; // by index: nested walks may grow the stack
+            if (object.activeInHierarchy()) {
+                Deactivate(*behaviour);
+            }
+            routines_->StopAllOwnedBy(behaviour);
+            if (behaviour->awoken_) {
+                Guarded([&] { behaviour->OnDestroy(); });
+            }
         }
     }
-    const auto children = object.transform().children();
-    for (Transform* child : children) {
-        TearDown(child->gameObject());
+    {
+        const ScratchTrim<Transform*> trim{walkChildren_, PushChildrenOf(object)};
+        const std::size_t end = walkChildren_.size();
+        for (std::size_t i = trim.first; i < end; ++i) {
+            TearDown(walkChildren_[i]->gameObject());
+        }
     }
     for (auto& component : object.components_) {
         if (Behaviour* behaviour = component->AsBehaviour()) {

@@ -140,8 +140,11 @@ private:
     };
 
     static Behaviour* AsBehaviour(Component& component);
-    // A snapshot of the object's behaviours: callbacks run while it is walked may add components.
-    static std::vector<Behaviour*> BehavioursOf(GameObject& object);
+    // Snapshots for the subtree walks, pushed onto a scratch stack shared by nested walks (callbacks
+    // run while an object is walked may add components or re-parent its children): the object's
+    // behaviours, and its children. Each returns where its snapshot starts.
+    std::size_t PushBehavioursOf(GameObject& object);
+    std::size_t PushChildrenOf(GameObject& object);
     void OnComponentAdded(Component& component);
     void OnHierarchyActivityChanged(GameObject& object, bool wasActive, bool active);
     // The object's cached activity changed: its behaviours join or leave the passes.
@@ -187,6 +190,9 @@ private:
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     std::vector<std::pair<FramePhase, std::function<void()>>> hooks_;
+    // The walks' scratch stacks: once grown, activating and tearing down subtrees allocates nothing.
+    std::vector<Behaviour*> walkBehaviours_;
+    std::vector<Transform*> walkChildren_;
 };
 
 } // namespace Engine

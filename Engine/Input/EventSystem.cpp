@@ -151,12 +151,23 @@ bool EventSystem::Send(GameObject& target, Call&& call) {
     });
 }
 
+EventSystem::Tracked& EventSystem::TrackPointer(std::int32_t pointerId) {
+    if (releasedPointers_.empty()) {
+        return pointers_[pointerId];
+    }
+    auto node = std::move(releasedPointers_.back());
+    releasedPointers_.pop_back();
+    node.key() = pointerId;
+    node.mapped() = Tracked{};
+    return pointers_.insert(std::move(node)).position->second;
+}
+
 void EventSystem::Press(std::int32_t pointerId, glm::vec2 position) {
     if (pointers_.contains(pointerId)) {
         // A second press of a pointer already held ends the first one where it is.
         Release(pointerId, pointers_.at(pointerId).data.position);
     }
-    Tracked& pointer = pointers_[pointerId];
+    Tracked& pointer = TrackPointer(pointerId);
     PointerEventData& data = pointer.data;
     data.pointerId = pointerId;
     data.button = ButtonOf(pointerId);
@@ -219,7 +230,9 @@ void EventSystem::Release(std::int32_t pointerId, glm::vec2 position) {
                 *pressed, [&data](IPointerClickHandler& handler) { handler.OnPointerClick(data); });
         }
     }
-    pointers_.erase(pointerId);
+    if (auto node = pointers_.extract(pointerId)) {
+        releasedPointers_.push_back(std::move(node));
+    }
 }
 
 const PointerEventData* EventSystem::GetPointer(std::int32_t pointerId) const {

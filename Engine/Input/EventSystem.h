@@ -75,6 +75,8 @@ private:
         std::int64_t lastCastFrame = -1;
     };
 
+    // The pointer's fresh entry, in a map node a release left behind when there is one.
+    Tracked& TrackPointer(std::int32_t pointerId);
     void Press(std::int32_t pointerId, glm::vec2 position);
     void Move(std::int32_t pointerId, glm::vec2 position);
     void Release(std::int32_t pointerId, glm::vec2 position);
@@ -91,6 +93,8 @@ private:
     std::vector<IRaycaster*> castingRaycasters_;
     bool casting_ = false;
     std::map<std::int32_t, Tracked> pointers_;
+    // Nodes of released pointers, reused by the next presses: a press and release allocate nothing.
+    std::vector<std::map<std::int32_t, Tracked>::node_type> releasedPointers_;
     std::vector<RaycastResult> castResults_;
     double doubleClickInterval_ = 0.3;
     // Each pointer id's last click, for counting clicks in a row.

@@ -4,6 +4,8 @@
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Ref.h"
 
+#include <array>
+#include <cstddef>
 #include <vector>
 
 namespace Engine {
@@ -41,15 +43,25 @@ GameObject* GetEventHandler(GameObject* start) {
 // A handler may change the object's components or destroy things: each call re-checks its component.
 template <class Handler, class Call>
 bool Execute(GameObject& object, Call&& call) {
-    std::vector<Ref<Component>> handlers;
+    // The handlers as they were before the first call; the first few on the stack, as an object
+    // rarely has more, so that a press or a click allocates nothing.
+    constexpr std::size_t kInline = 8;
+    std::array<Ref<Component>, kInline> first;
+    std::vector<Ref<Component>> more;
+    std::size_t count = 0;
     for (const auto& component : object.components()) {
         if (dynamic_cast<Handler*>(component.get()) != nullptr) {
-            handlers.emplace_back(component.get());
+            if (count < kInline) {
+                first[count] = Ref<Component>(component.get());
+            } else {
+                more.emplace_back(component.get());
+            }
+            ++count;
         }
     }
     bool called = false;
-    for (const auto& ref : handlers) {
-        Component* component = ref.get();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = (i < kInline ? first[i] : more[i - kInline]).get();
         if (component != nullptr && component->isActiveAndEnabled() && object.activeInHierarchy()) {
             call(*dynamic_cast<Handler*>(component));
             called = true;

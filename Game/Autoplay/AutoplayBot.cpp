@@ -307,7 +307,9 @@ bool AutoplayBot::PressRestart() {
     finger_ = Finger::OnRestart;
     fingerAt_ = *centre;
     ++presses_;
-    Trace(fmt::format("restart ({:.0f},{:.0f})", centre->x, centre->y));
+    if (options_.trace) {
+        Trace(fmt::format("restart ({:.0f},{:.0f})", centre->x, centre->y));
+    }
     return true;
 }
 
@@ -352,7 +354,9 @@ bool AutoplayBot::CloseOverlay() {
         fingerAt_ = button->center();
         events->InjectPointerDown(options_.pointerId, fingerAt_);
         finger_ = Finger::OnOverlay;
-        Trace(fmt::format("{} ({:.0f},{:.0f})", what, fingerAt_.x, fingerAt_.y));
+        if (options_.trace) {
+            Trace(fmt::format("{} ({:.0f},{:.0f})", what, fingerAt_.x, fingerAt_.y));
+        }
     }
     return true;
 }
@@ -405,7 +409,9 @@ void AutoplayBot::Press(glm::vec2 position) {
     pressedAt_ = position;
     fingerSince_ = scene().time().time();
     ++presses_;
-    Trace(fmt::format("press ({:.0f},{:.0f})", position.x, position.y));
+    if (options_.trace) { // the line is only made for a trace
+        Trace(fmt::format("press ({:.0f},{:.0f})", position.x, position.y));
+    }
 }
 
 void AutoplayBot::Release() {

@@ -2,6 +2,7 @@
 #include "Engine/Assets/Resources.h"
 #include "Engine/Assets/Template.h"
 #include "Engine/Audio/AudioAssets.h"
+#include "Engine/Audio/AudioDecoder.h"
 #include "LoopbackScene.h"
 #include "WavWriter.h"
 
@@ -86,4 +87,13 @@ TEST_F(AudioContent, ClipsLoadAsynchronouslyByResourcePath) {
     ASSERT_TRUE(broken.failed());
     EXPECT_NE(std::string(broken.error()->what()).find("Broken.wav"), std::string::npos)
         << broken.error()->what();
+}
+
+// A 16-bit WAV clip plays from its mapped file: the same samples the decoder makes.
+TEST_F(AudioContent, SixteenBitWavClipsHoldTheFilesOwnSamples) {
+    const std::shared_ptr<const AudioClip> tone = resources->Load<AudioClip>("Sounds/Tone");
+    ASSERT_NE(tone, nullptr);
+    const auto decoded = Engine::DecodeAudioFile(root / "Sounds/Tone.wav");
+    EXPECT_EQ(std::vector<std::int16_t>(tone->data().begin(), tone->data().end()), decoded.samples);
+    EXPECT_EQ(tone->frequency(), decoded.frequency);
 }

@@ -1,5 +1,6 @@
 #include "Engine/Audio/AudioClip.h"
 #include "Engine/Audio/AudioDecoder.h"
+#include "Engine/Audio/WavDecoder.h"
 #include "Signals.h"
 #include "WavWriter.h"
 
@@ -56,10 +57,21 @@ TEST(WavDecode, SampleFormatsBecomeSigned16Bit) {
     };
     for (const WavCase& c : cases) {
         SCOPED_TRACE(c.label);
-        const auto pcm = DecodeAudio(c.writer.Write(c.data));
+        const std::vector<std::uint8_t> file = c.writer.Write(c.data);
+        const auto pcm = DecodeAudio(file);
         EXPECT_EQ(pcm.channels, c.writer.channels);
         EXPECT_EQ(pcm.frequency, 22050);
         EXPECT_EQ(pcm.samples, c.expected);
+        // 16-bit integer PCM is seen in place, as the same samples; every other layout is decoded.
+        const auto view = Engine::ViewWavSamples(file);
+        ASSERT_EQ(view.has_value(), c.writer.bitsPerSample == 16);
+        if (view) {
+            EXPECT_EQ(std::vector<std::int16_t>(view->samples.begin(), view->samples.end()), c.expected);
+            EXPECT_EQ(view->channels, pcm.channels);
+            EXPECT_EQ(view->frequency, pcm.frequency);
+            const auto* at = reinterpret_cast<const std::uint8_t*>(view->samples.data());
+            EXPECT_TRUE(at >= file.data() && at < file.data() + file.size()) << "inside the file's bytes";
+        }
     }
 }
 

@@ -116,3 +116,40 @@ TEST(Lifetime, SceneTeardownCallsOnDestroy) {
     }
     EXPECT_EQ(journal.back(), "o.OnDestroy");
 }
+
+// Activating a subtree runs callbacks that may activate other subtrees, add behaviours and move
+// children: the outer walk still reaches each of its own behaviours and children once.
+TEST(Lifetime, ActivationsNestedInsideAnActivationEachReachTheirWholeSubtree) {
+    std::vector<std::string> journal; // outlives the scene, whose teardown still reports
+    Scene scene;
+    GameObject& other = scene.CreateGameObject("Other");
+    other.SetActive(false);
+    other.AddComponent<Recorder>(journal, "o");
+    scene.CreateGameObject("OtherChild", &other.transform()).AddComponent<Recorder>(journal, "oc");
+
+    struct Waker : Behaviour {
+        GameObject* other = nullptr;
+        std::vector<std::string>* journal = nullptr;
+        void OnEnable() override {
+            other->SetActive(true);
+            gameObject().AddComponent<Recorder>(*journal, "added");
+            // A new child mid-walk: the walk goes over the children it started with.
+            scene().CreateGameObject("Late", &transform()).AddComponent<Recorder>(*journal, "late");
+        }
+    };
+    GameObject& root = scene.CreateGameObject("Root");
+    root.SetActive(false);
+    GameObject& first = scene.CreateGameObject("First", &root.transform());
+    auto& waker = first.AddComponent<Waker>();
+    waker.other = &other;
+    waker.journal = &journal;
+    first.AddComponent<Recorder>(journal, "first");
+    scene.CreateGameObject("Second", &root.transform()).AddComponent<Recorder>(journal, "second");
+    journal.clear();
+
+    root.SetActive(true);
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"o.Awake", "o.OnEnable", "oc.Awake", "oc.OnEnable", "added.Awake",
+                                        "added.OnEnable", "late.Awake", "late.OnEnable", "first.Awake",
+                                        "first.OnEnable", "second.Awake", "second.OnEnable"}));
+}

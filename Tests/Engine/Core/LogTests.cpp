@@ -51,3 +51,35 @@ TEST(LogSink, AnEmptySinkWritesToSpdlogsDefaultLogger) {
 }
 
 } // namespace
+
+// Listeners may change the listener list and log from inside a line: the line still reaches the
+// listeners it started with, each once, with its own text and trace, and a logging listener does not
+// hear itself.
+TEST(Log, ListenersChangingTheListDuringALineHearWhatTheyWereListedFor) {
+    std::ostringstream out;
+    Engine::Log log(StreamLogger(out, "log-listeners-test"));
+    std::vector<std::string> heard;
+    Engine::Log::ListenerId second = 0;
+    Engine::Log::ListenerId first = 0;
+    first = log.AddListener([&](const std::string& message, const std::string& trace, LogType) {
+        heard.push_back("first:" + message + "|" + trace);
+        log.RemoveListener(first);
+        log.AddListener([&heard](const std::string& later, const std::string&, LogType) {
+            heard.push_back("late:" + later);
+        });
+        log.Info("from a listener, a message long enough to need its own storage");
+    });
+    second = log.AddListener([&heard](const std::string& message, const std::string& trace, LogType) {
+        heard.push_back("second:" + message + "|" + trace);
+    });
+
+    log.Exception("a failure whose text is longer than any small string", "at Frame");
+    log.RemoveListener(second);
+    log.Info("next");
+
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{
+                  "first:a failure whose text is longer than any small string|at Frame",
+                  "second:a failure whose text is longer than any small string|at Frame", "late:next"}));
+    EXPECT_NE(out.str().find("from a listener"), std::string::npos) << "written, though no listener hears it";
+}

@@ -3,6 +3,7 @@
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace Tarnwick;
 using HeroTest::HeroScene;
@@ -56,15 +57,18 @@ TEST(HookTargeting, SceneryBeyondAHundredUnitsIsOpenSky) {
     EXPECT_NEAR(glm::distance(hero.camera->ScreenPointToRay({240.0f, 440.0f}).origin, target), 65.0f, 1e-3f);
 }
 
-TEST(HookTargeting, EveryPressMakesItsOwnHookPointUnderTheLevelsHookPoints) {
+TEST(HookTargeting, EachHandKeepsOneHookPointUnderTheLevelsHookPointsAndMovesItToEveryAim) {
     HeroScene hero;
+    std::vector<glm::vec3> aims;
     for (int press = 0; press < 10; ++press) {
-        AimAt(hero, {100.0f + 20.0f * static_cast<float>(press), 500.0f});
+        aims.push_back(AimAt(hero, {100.0f + 20.0f * static_cast<float>(press), 500.0f}));
     }
     Engine::Transform& points = *hero.level->HookPoints;
-    ASSERT_EQ(points.childCount(), 10u);
-    EXPECT_EQ(hero.player->Left.NextTarget.get(), &points.GetChild(8));
-    EXPECT_EQ(hero.player->Right.NextTarget.get(), &points.GetChild(9));
+    ASSERT_EQ(points.childCount(), 2u) << "one a hand, however many presses";
+    EXPECT_EQ(hero.player->Left.NextTarget.get(), &points.GetChild(0));
+    EXPECT_EQ(hero.player->Right.NextTarget.get(), &points.GetChild(1));
+    EXPECT_EQ(hero.player->Left.NextTarget->position(), aims[8]);
+    EXPECT_EQ(hero.player->Right.NextTarget->position(), aims[9]);
     const Engine::Ref<Engine::Transform> last = hero.player->Right.NextTarget;
     hero.scene().Destroy(hero.level->gameObject());
     hero.Step();

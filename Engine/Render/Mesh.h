@@ -41,7 +41,10 @@ public:
     }
 
     void SetData(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices);
-    void Clear() { SetData({}, {}); }
+    // Empties the mesh and keeps its storage for the next Refill.
+    void Clear() {
+        Refill([](std::vector<Vertex>&, std::vector<std::uint32_t>&) {});
+    }
     // Rebuilds the mesh in its own storage, so that a mesh remade every frame stops allocating once
     // it has reached its size: `fill(vertices, indices)` appends to the emptied lists.
     template <class Fill>

@@ -76,7 +76,7 @@ void GlOverlayPass::Draw(const OverlayBatch& batch, glm::ivec2 outputSize, GlRes
     for (std::size_t i = 0; i < quads.size(); ++i) {
         const OverlayQuad& quad = quads[i];
         if (quad.texture) {
-            textures[i] = cache.Texture(*quad.texture);
+            textures[i] = cache.Texture(*quad.texture, GlResourceCache::Levels::FullSizeOnly);
         }
         for (const int corner : {0, 1, 2, 0, 2, 3}) {
             const auto at = static_cast<std::size_t>(corner);

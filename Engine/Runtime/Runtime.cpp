@@ -3,6 +3,7 @@
 #include "Engine/Assets/Resources.h"
 #include "Engine/Audio/AudioAssets.h"
 #include "Engine/Audio/AudioOutput.h"
+#include "Engine/Audio/AudioOutputOpening.h"
 #include "Engine/Input/PlatformInput.h"
 #include "Engine/Physics/PhysicsAssets.h"
 #include "Engine/Physics/PhysicsWorld.h"
@@ -65,6 +66,16 @@ std::filesystem::path FirstExisting(const std::vector<std::filesystem::path>& ro
         }
     }
     return roots.front() / relative;
+}
+
+// Headless runs mix their sound into memory a frame at a time; others play it on a device.
+bool MixesAudioInMemory(const RuntimeOptions& options) {
+#if defined(__EMSCRIPTEN__)
+    (void)options;
+    return false; // the browser's OpenAL has no loopback: the page's audio plays
+#else
+    return options.headless;
+#endif
 }
 
 std::unique_ptr<Host> CreateWindowHost(const HostConfig& config) {
@@ -148,6 +159,9 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
         ResolveAppDirectories(overrides, ProcessEnvironment(), ExecutableDirectory(), options_.app);
     if (!CreateWritableDirectories(directories_)) {
         throw std::runtime_error("cannot create the data directory " + directories_.dataPath.string());
+    }
+    if (!MixesAudioInMemory(options_)) {
+        audioOpening_ = std::make_unique<AudioOutputOpening>(AudioOutputConfig{});
     }
     host_ = CreateHost(options_);
     InstallLog();
@@ -238,16 +252,12 @@ void Runtime::InstallServices() {
 
 void Runtime::InstallAudio() {
     Scene& scene = *scene_;
-    AudioOutputConfig config;
-#if defined(__EMSCRIPTEN__)
-    const bool mixedInMemory = false; // the browser's OpenAL has no loopback: the page's audio plays
-#else
-    const bool mixedInMemory = options_.headless;
-#endif
-    if (!mixedInMemory) {
-        scene.AddService(std::make_unique<AudioOutput>(config));
+    if (audioOpening_) {
+        scene.AddService(audioOpening_->Take());
+        audioOpening_.reset();
         return;
     }
+    AudioOutputConfig config;
     // Headless: no device. The mix is rendered into memory and dropped, a frame's worth per frame,
     // so sounds advance with game frames exactly as they would in real time on a phone.
     config.mode = AudioOutputMode::Loopback;

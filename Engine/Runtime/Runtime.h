@@ -13,6 +13,7 @@
 namespace Engine {
 
 class AudioOutput;
+class AudioOutputOpening;
 class PlatformInput;
 class Renderer;
 class PreferenceStore;
@@ -63,6 +64,8 @@ private:
 
     RuntimeOptions options_;
     AppDirectories directories_;
+    // A windowed run's sound device, started before the window so that the two start together.
+    std::unique_ptr<AudioOutputOpening> audioOpening_;
     std::unique_ptr<Host> host_;
     std::unique_ptr<Scene> scene_;
     Screen* screen_ = nullptr;

@@ -15,6 +15,20 @@ struct OverlayVertex {
     glm::vec4 color;
 };
 
+// Points the bound vertex array's inputs at OverlayVertex records in the bound array buffer.
+void DescribeOverlayVertices() {
+    const auto stride = static_cast<GLsizei>(sizeof(OverlayVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(OverlayVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(OverlayVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(OverlayVertex, color)));
+}
+
 GlObject MakeSampler(GLint filter) {
     GlObject sampler = GlObject::Create(GlObjectKind::Sampler);
     glSamplerParameteri(sampler.get(), GL_TEXTURE_MIN_FILTER, filter);
@@ -29,20 +43,22 @@ GlObject MakeSampler(GLint filter) {
 GlOverlayPass::GlOverlayPass(GlslDialect dialect)
     : program_(dialect, GlShaderSources::kOverlayVertex, GlShaderSources::kOverlayFragment),
       vertexArray_(GlObject::Create(GlObjectKind::VertexArray)),
-      vertexBuffer_(GlObject::Create(GlObjectKind::Buffer)), smoothSampler_(MakeSampler(GL_LINEAR)),
+      vertexBuffer_(GlObject::Create(GlObjectKind::Buffer)),
+      unitQuadArray_(GlObject::Create(GlObjectKind::VertexArray)),
+      unitQuadBuffer_(GlObject::Create(GlObjectKind::Buffer)), smoothSampler_(MakeSampler(GL_LINEAR)),
       crispSampler_(MakeSampler(GL_NEAREST)) {
     glBindVertexArray(vertexArray_.get());
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.get());
-    const auto stride = static_cast<GLsizei>(sizeof(OverlayVertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(OverlayVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(OverlayVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(OverlayVertex, color)));
+    DescribeOverlayVertices();
+    // Positions and texture coordinates alike run over the unit square (textures are bottom-up).
+    const glm::vec4 white(1.0f);
+    const OverlayVertex unitQuad[6] = {{{0, 0}, {0, 0}, white}, {{1, 0}, {1, 0}, white},
+                                       {{1, 1}, {1, 1}, white}, {{0, 0}, {0, 0}, white},
+                                       {{1, 1}, {1, 1}, white}, {{0, 1}, {0, 1}, white}};
+    glBindVertexArray(unitQuadArray_.get());
+    glBindBuffer(GL_ARRAY_BUFFER, unitQuadBuffer_.get());
+    glBufferData(GL_ARRAY_BUFFER, sizeof(unitQuad), unitQuad, GL_STATIC_DRAW);
+    DescribeOverlayVertices();
     glBindVertexArray(0);
     program_.Use();
     program_.Set("uTexture", 0);
@@ -60,7 +76,7 @@ void GlOverlayPass::Draw(const OverlayBatch& batch, glm::ivec2 outputSize, GlRes
     for (std::size_t i = 0; i < quads.size(); ++i) {
         const OverlayQuad& quad = quads[i];
         if (quad.texture) {
-            textures[i] = cache.Texture(*quad.texture);
+            textures[i] = cache.Texture(*quad.texture, GlResourceCache::Levels::FullSizeOnly);
         }
         for (const int corner : {0, 1, 2, 0, 2, 3}) {
             const auto at = static_cast<std::size_t>(corner);
@@ -102,6 +118,26 @@ void GlOverlayPass::Draw(const OverlayBatch& batch, glm::ivec2 outputSize, GlRes
     glBindSampler(0, 0);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
+}
+
+void GlOverlayPass::CopyTexture(GLuint texture, glm::ivec2 origin, glm::ivec2 size) {
+    glViewport(origin.x, origin.y, size.x, size.y);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    program_.Use();
+    program_.Set("uOutputSize", glm::vec2(1.0f));
+    program_.Set("uTextureMode", 1);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindSampler(0, smoothSampler_.get());
+    glBindVertexArray(unitQuadArray_.get());
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindSampler(0, 0);
+    glBindVertexArray(0);
 }
 
 } // namespace Engine

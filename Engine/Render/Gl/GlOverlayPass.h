@@ -17,10 +17,19 @@ public:
 
     void Draw(const OverlayBatch& batch, glm::ivec2 outputSize, GlResourceCache& cache);
 
+    // Scales a whole colour texture, filtered linearly and unblended, into the rectangle at `origin`
+    // of `size` pixels of the bound draw framebuffer. What glBlitFramebuffer would do, through this
+    // pass's program: a software GL compiles a blit shader of its own for every scaled blit, which
+    // costs a windowed start more than the rest of its first frame.
+    void CopyTexture(GLuint texture, glm::ivec2 origin, glm::ivec2 size);
+
 private:
     GlProgram program_;
     GlObject vertexArray_;
     GlObject vertexBuffer_;
+    // One quad over the unit square, placed by the viewport: CopyTexture uploads nothing.
+    GlObject unitQuadArray_;
+    GlObject unitQuadBuffer_;
     GlObject smoothSampler_;
     GlObject crispSampler_;
 };

@@ -179,12 +179,17 @@ void GlRenderer::DrawFrame(const RenderList& list, const RenderSettings& setting
     glDisable(GL_CULL_FACE);
 
     if (!direct) {
+        // A multisampled buffer resolves only into one of its own size; scale from there.
+        const GlRenderTarget* scaled = &scene_;
         if (resolve_.valid()) {
-            // A multisampled buffer resolves only into one of its own size; scale from there.
             scene_.BlitColorTo(resolve_);
-            resolve_.BlitColorTo(output_);
+            scaled = &resolve_;
+        }
+        if (scaled->size() == outputSize) {
+            scaled->BlitColorTo(output_);
         } else {
-            scene_.BlitColorTo(output_);
+            glBindFramebuffer(GL_FRAMEBUFFER, output_.framebuffer());
+            overlayPass_.CopyTexture(scaled->colorTexture(), glm::ivec2(0), outputSize);
         }
     }
 
@@ -366,10 +371,7 @@ void GlRenderer::PresentInto(const PresentRect& rect, glm::ivec2 windowSize) {
     if (!output_.valid() || rect.width <= 0 || rect.height <= 0) {
         return;
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, output_.framebuffer());
-    glBlitFramebuffer(0, 0, output_.size().x, output_.size().y, rect.x, rect.y, rect.x + rect.width,
-                      rect.y + rect.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    overlayPass_.CopyTexture(output_.colorTexture(), {rect.x, rect.y}, {rect.width, rect.height});
 }
 
 FramePixels GlRenderer::ReadPixels() const {

@@ -55,7 +55,7 @@ GLsizei GlResourceCache::BindMesh(const Mesh& mesh) {
     return gpu.indexCount;
 }
 
-GLuint GlResourceCache::Texture(const Texture2D& texture) {
+GLuint GlResourceCache::Texture(const Texture2D& texture, Levels levels) {
     GpuTexture& gpu = textures_[&texture];
     const bool sameSource = gpu.texture && !Stale(gpu.lifetime, texture.lifetime());
     if (!sameSource) {
@@ -63,29 +63,35 @@ GLuint GlResourceCache::Texture(const Texture2D& texture) {
         gpu.texture = GlObject::Create(GlObjectKind::Texture);
         gpu.lifetime = texture.lifetime();
     }
-    if (!sameSource || gpu.version != texture.version()) {
-        glBindTexture(GL_TEXTURE_2D, gpu.texture.get());
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        const bool rgba = texture.format() == TextureFormat::Rgba8;
-        const GLint internalFormat = rgba ? GL_RGBA8 : GL_R8;
-        const GLenum format = rgba ? GL_RGBA : GL_RED;
-        glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, texture.width(), texture.height(), 0, format,
-                     GL_UNSIGNED_BYTE, texture.pixels().data());
+    const bool firstAsked = levels == Levels::Mipmapped && !gpu.levelsAsked;
+    gpu.levelsAsked = gpu.levelsAsked || levels == Levels::Mipmapped;
+    if (sameSource && gpu.version == texture.version() && !(firstAsked && texture.smooth())) {
+        return gpu.texture.get();
+    }
+    const bool mipmapped = gpu.levelsAsked && texture.smooth();
+    glBindTexture(GL_TEXTURE_2D, gpu.texture.get());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const bool rgba = texture.format() == TextureFormat::Rgba8;
+    const GLint internalFormat = rgba ? GL_RGBA8 : GL_R8;
+    const GLenum format = rgba ? GL_RGBA : GL_RED;
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, texture.width(), texture.height(), 0, format,
+                 GL_UNSIGNED_BYTE, texture.pixels().data());
+    GLint level = 0;
+    if (mipmapped) {
         // The smaller levels come from the CPU, not glGenerateMipmap (see DownsampledLevels).
-        GLint level = 0;
         for (const MipLevel& mip :
              DownsampledLevels(texture.pixels(), texture.width(), texture.height(), rgba ? 4 : 1)) {
             glTexImage2D(GL_TEXTURE_2D, ++level, internalFormat, mip.width, mip.height, 0, format,
                          GL_UNSIGNED_BYTE, mip.pixels.data());
         }
-        const GLint minify = texture.smooth() ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST;
-        const GLint magnify = texture.smooth() ? GL_LINEAR : GL_NEAREST;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnify);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        gpu.version = texture.version();
     }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
+    const GLint magnify = texture.smooth() ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_LINEAR : magnify);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnify);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    gpu.version = texture.version();
     return gpu.texture.get();
 }
 

@@ -27,12 +27,19 @@ public:
         GlObject texture;
         std::uint64_t version = 0;
         std::weak_ptr<const bool> lifetime;
+        bool levelsAsked = false; // once a draw asked for smaller levels, later uploads keep them
     };
+
+    // Whether a draw samples the texture minified through its smaller levels (surfaces in the 3D
+    // pass) or only through its full-size image (the 2D overlay, whose samplers filter one level).
+    enum class Levels { FullSizeOnly, Mipmapped };
 
     // Binds the mesh's vertex array (uploading first if needed) and returns its index count.
     GLsizei BindMesh(const Mesh& mesh);
-    // The texture's GL name, uploaded first if needed.
-    GLuint Texture(const Texture2D& texture);
+    // The texture's GL name, uploaded first if needed. The smaller levels are made the first time a
+    // draw needs them, and only for a smooth texture (a crisp one minifies from its full size): an
+    // image only the overlay shows never pays for them, in time or memory.
+    GLuint Texture(const Texture2D& texture, Levels levels = Levels::Mipmapped);
     void Sweep();
 
     std::size_t meshCount() const { return meshes_.size(); }

@@ -13,8 +13,12 @@ void GlShadowMap::Ensure(int resolution, int layers) {
     resolution_ = resolution;
     layers_ = layers;
     glBindTexture(GL_TEXTURE_2D_ARRAY, texture_.get());
-    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_DEPTH_COMPONENT24, resolution, resolution, layers, 0,
-                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // 16-bit depth: a cascade spans at most a few hundred metres, so a step is a few millimetres,
+    // well under both the polygon offset and what one shadow texel covers (centimetres), and the
+    // pictures are the same as with 24 bits. Half the memory of the largest texture in the game
+    // (a 2048 map: 8 MiB, not 16), and half the bytes to clear each frame.
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_DEPTH_COMPONENT16, resolution, resolution, layers, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

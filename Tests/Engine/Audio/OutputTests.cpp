@@ -1,3 +1,4 @@
+#include "Engine/Audio/AudioOutputOpening.h"
 #include "LoopbackScene.h"
 
 #include <chrono>
@@ -71,4 +72,21 @@ TEST(AudioOutputModes, LoopbackOutputsStandSideBySide) {
     quiet.Play();
     EXPECT_NEAR(Signals::Peak(first.Render(0.05)), 1.0, 0.01);
     EXPECT_NEAR(Signals::Peak(second.Render(0.05)), 0.25, 0.01);
+}
+
+TEST(AudioOutputOpening, GivesTheOutputItsConfigAsksForAndJoinsWhenDropped) {
+    Engine::AudioOutputConfig config;
+    config.mode = AudioOutputMode::Loopback;
+    config.speakers = Engine::AudioSpeakers::Mono;
+    config.sampleRate = 22050;
+    Engine::AudioOutputOpening opening(config);
+    const std::unique_ptr<Engine::AudioOutput> output = opening.Take();
+    ASSERT_NE(output, nullptr);
+    EXPECT_EQ(output->mode(), AudioOutputMode::Loopback);
+    EXPECT_EQ(output->sampleRate(), 22050);
+    EXPECT_EQ(output->Render(64).size(), 64u);
+
+    // One never taken is made and closed all the same (the sanitizers see what it leaves).
+    config.mode = AudioOutputMode::Silent;
+    const Engine::AudioOutputOpening dropped(config);
 }

@@ -1,16 +1,19 @@
 #include "Engine/Render/Gl/GlRenderer.h"
 
 #include "Engine/Render/Components/Environment.h"
+#include "Engine/Render/Gl/GlResourceCache.h"
 #include "Engine/Render/RenderPipeline.h"
 #include "RenderTestScene.h"
 #include "Tests/Support/OffscreenGlContext.h"
 
 #include <cmath>
+#include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
 #include <stb_image.h>
+#include <vector>
 
 namespace Engine {
 namespace {
@@ -278,6 +281,43 @@ TEST_F(GlRendererTest, ScreenshotPngHasTheTopOfThePictureFirstAndPresentLetterbo
     EXPECT_EQ(pixel[0] + pixel[1] + pixel[2], 0);
     glReadPixels(32, 20, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     EXPECT_EQ(pixel[2], 255);
+}
+
+TEST_F(GlRendererTest, TextureCacheMakesSmallerLevelsOnlyOnceADrawMinifiesThroughThem) {
+    GlResourceCache cache;
+    const auto image = [](std::size_t size) { return std::vector<std::uint8_t>(size * size * 4, 200); };
+    Texture2D smooth(8, 8, TextureFormat::Rgba8, image(8));
+    Texture2D crisp(8, 8, TextureFormat::Rgba8, image(8));
+    crisp.SetSmooth(false);
+    // The width of a level of a texture (0: the level is not there) and its minifying filter.
+    const auto levelWidth = [](GLuint texture, int level) {
+        GLint width = 0;
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &width);
+        return width;
+    };
+    const auto minify = [](GLuint texture) {
+        GLint filter = 0;
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+        return filter;
+    };
+    using Levels = GlResourceCache::Levels;
+
+    const GLuint name = cache.Texture(smooth, Levels::FullSizeOnly);
+    EXPECT_EQ(levelWidth(name, 1), 0) << "the overlay alone needs the full size only";
+    EXPECT_EQ(minify(name), GL_LINEAR) << "complete without the levels it lacks";
+    EXPECT_EQ(cache.Texture(smooth, Levels::Mipmapped), name);
+    EXPECT_EQ(levelWidth(name, 1), 4);
+    EXPECT_EQ(levelWidth(name, 3), 1);
+    EXPECT_EQ(minify(name), GL_LINEAR_MIPMAP_LINEAR);
+    smooth.SetPixels(image(8));
+    cache.Texture(smooth, Levels::FullSizeOnly);
+    EXPECT_EQ(levelWidth(name, 1), 4) << "new pixels keep the levels a surface asked for";
+
+    const GLuint crispName = cache.Texture(crisp, Levels::Mipmapped);
+    EXPECT_EQ(levelWidth(crispName, 1), 0) << "nearest filtering never reads smaller levels";
+    EXPECT_EQ(minify(crispName), GL_NEAREST);
 }
 
 void ExpectColorNear(const Color& actual, const Color& expected, float tolerance) {

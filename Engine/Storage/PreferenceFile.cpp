@@ -61,7 +61,24 @@ PreferenceFile PreferenceFile::Open(const std::filesystem::path& path, std::chro
     return PreferenceFile(std::move(database));
 }
 
-void PreferenceFile::Commit(bool clearFirst, const PreferenceChanges& changes) {
+void PreferenceFile::Commit(bool clearFirst, const PreferenceChanges& changes, SaveDurability durability) {
+    if (durability == SaveDurability::Durable) {
+        Apply(clearFirst, changes);
+        return;
+    }
+    // In WAL mode NORMAL writes the transaction to the log without syncing it; the log is synced in
+    // order, so the next FULL commit makes this one durable as well.
+    database_.Execute("PRAGMA synchronous=NORMAL");
+    try {
+        Apply(clearFirst, changes);
+    } catch (...) {
+        database_.Execute("PRAGMA synchronous=FULL");
+        throw;
+    }
+    database_.Execute("PRAGMA synchronous=FULL");
+}
+
+void PreferenceFile::Apply(bool clearFirst, const PreferenceChanges& changes) {
     begin_.Run();
     try {
         if (clearFirst) {

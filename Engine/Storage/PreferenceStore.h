@@ -54,10 +54,11 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // Writes every change since the last successful save in one transaction. True when they are on
-    // disk (or there was nothing to write); false when they are not, in which case they stay pending
-    // and the next Save() tries again. After a fallback to memory it returns false.
-    bool Save();
+    // Writes every change since the last successful save in one transaction, synced to the disk as
+    // `durability` says. True when they are in the file (or there was nothing to write); false when
+    // they are not, in which case they stay pending and the next Save() tries again. After a fallback
+    // to memory it returns false.
+    bool Save(SaveDurability durability = SaveDurability::Durable);
 
     // Whether the store has a file behind it; false after a fallback to memory.
     bool persistent() const { return file_.has_value(); }

@@ -1,4 +1,5 @@
 #include "Engine/Core/Log.h"
+#include "Engine/Core/LoggedExceptionListener.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -48,6 +49,31 @@ TEST(LogSink, AnEmptySinkWritesToSpdlogsDefaultLogger) {
     Engine::LogSink{}.Warning("no log given");
     spdlog::set_default_logger(previous);
     EXPECT_EQ(out.str(), "[warning] no log given\n");
+}
+
+} // namespace
+
+namespace {
+
+// Only exceptions reach the handler, and none once the listener is gone; a moved listener hands on the
+// subscription, so exactly one removal happens.
+TEST(LoggedExceptionListener, HearsExceptionsOnlyWhileItLives) {
+    Engine::Log log(std::make_shared<spdlog::logger>("logged-exception-test"));
+    std::vector<std::string> heard;
+    {
+        Engine::LoggedExceptionListener listener(
+            log, [&heard](const std::string& message) { heard.push_back(message); });
+        log.Info("info");
+        log.Warning("warning");
+        log.Error("error");
+        log.Exception("first");
+        Engine::LoggedExceptionListener moved = std::move(listener);
+        log.Exception("second");
+        listener = Engine::LoggedExceptionListener();
+        log.Exception("third");
+    }
+    log.Exception("after");
+    EXPECT_EQ(heard, (std::vector<std::string>{"first", "second", "third"}));
 }
 
 } // namespace

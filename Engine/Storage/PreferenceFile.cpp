@@ -62,23 +62,12 @@ PreferenceFile PreferenceFile::Open(const std::filesystem::path& path, std::chro
 }
 
 void PreferenceFile::Commit(bool clearFirst, const PreferenceChanges& changes, SaveDurability durability) {
-    if (durability == SaveDurability::Durable) {
-        Apply(clearFirst, changes);
-        return;
-    }
-    // In WAL mode NORMAL writes the transaction to the log without syncing it; the log is synced in
-    // order, so the next FULL commit makes this one durable as well.
-    database_.Execute("PRAGMA synchronous=NORMAL");
-    try {
-        Apply(clearFirst, changes);
-    } catch (...) {
-        database_.Execute("PRAGMA synchronous=FULL");
-        throw;
-    }
-    database_.Execute("PRAGMA synchronous=FULL");
-}
-
-void PreferenceFile::Apply(bool clearFirst, const PreferenceChanges& changes) {
+    // Set for each transaction, so no failure can leave the connection at the laxer level. In WAL mode
+    // NORMAL writes the transaction to the log without syncing it; the log is synced in order, so the
+    // next FULL commit makes it durable as well. Not a prepared statement: SQLite applies this pragma
+    // when it compiles it.
+    database_.Execute(durability == SaveDurability::Durable ? "PRAGMA synchronous=FULL"
+                                                            : "PRAGMA synchronous=NORMAL");
     begin_.Run();
     try {
         if (clearFirst) {

@@ -38,7 +38,6 @@ private:
     explicit PreferenceFile(SqliteDatabase database);
 
     void Rollback() noexcept;
-    void Apply(bool clearFirst, const PreferenceChanges& changes);
 
     SqliteDatabase database_;
     SqliteStatement begin_;

@@ -20,8 +20,9 @@ struct PreferenceStoreOptions {
     std::chrono::milliseconds busyTimeout{500};
 };
 
-// The device's key-value preference store. Reads and writes work on memory; Save() makes every change
-// since the previous save durable at once, in one transaction. Nothing here throws or crashes on a bad
+// The device's key-value preference store. Reads and writes work on memory; Save() writes every change
+// since the previous save to the file in one transaction, synced to the disk at once unless asked to
+// leave that to the next durable save. Nothing here throws or crashes on a bad
 // disk: a file that cannot be used leaves the store working in memory, and failures are logged and
 // reported by Save(). Main thread only.
 class PreferenceStore {

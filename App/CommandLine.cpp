@@ -3,7 +3,7 @@
 #include "App/Identity.h"
 #include "App/Replay.h"
 #include "Engine/Runtime/OptionErrorText.h"
-#include "Engine/Runtime/OptionNumbers.h"
+#include "Engine/Runtime/RuntimeCommandLine.h"
 #include "Game/AbTests.h"
 
 #include <CLI/CLI.hpp>
@@ -48,11 +48,6 @@ std::string CheckAbGroup(const std::string& text) {
 // The bot's levels of one run: far past any level table, short of a run that never ends.
 constexpr std::int64_t kMaxLevels = 1'000'000;
 
-// A whole-number option within its bounds, refused in words otherwise.
-CLI::Validator WholeBetween(const std::string& option, std::int64_t minimum, std::int64_t maximum) {
-    return {Engine::WholeOptionCheck(option, minimum, maximum), ""};
-}
-
 // A problem found after parsing, said like a parse error.
 CommandLine Rejected(CommandLine result, const std::string& problem) {
     result.exitCode = static_cast<int>(CLI::ExitCodes::ValidationError);
@@ -62,41 +57,15 @@ CommandLine Rejected(CommandLine result, const std::string& problem) {
 } // namespace
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
-    using Limits = Engine::RuntimeOptionLimits;
     CommandLine result;
     Engine::RuntimeOptions& options = result.runtime;
     options.app = TarnwickIdentity();
     CLI::App app{"Tarnwick: swing through hand-built levels on two grappling hooks."};
     app.set_version_flag("--version", "Tarnwick 1.0");
 
-    std::optional<std::string> dataDirectory;
-    std::optional<std::string> contentDirectory;
-    std::optional<std::string> screenshot;
+    Engine::AddRuntimeOptions(app, options);
     std::optional<std::string> recordInput;
     std::optional<std::string> replay;
-    bool quiet = false;
-    app.add_flag("--headless", options.headless,
-                 "run with no window and no audio device, as fast as possible");
-    app.add_option("--dt", options.deltaTime, "fixed frame time of a headless run, seconds (default 1/60)")
-        ->check(CLI::Validator(Engine::DeltaTimeCheck(), ""));
-    app.add_option("--frames,--quit-after-frames", options.frames, "stop after N frames")
-        ->check(WholeBetween("--frames", 0, Limits::maxFrames));
-    app.add_option("--data-dir", dataDirectory,
-                   "where preferences and logs go (default: the XDG data directory)");
-    app.add_option("--content-dir", contentDirectory, "the content root (default: the installed Content/)");
-    app.add_option("--device", options.device, "phone screen shown, WxH@DPI (default 1080x2400@400)");
-    app.add_option("--window", options.window, "desktop window size, WxH (default: fit the desktop)");
-    app.add_flag("--offline", options.offline, "report no internet connection");
-    app.add_option("--lang", options.language, "system language override (en, ja, zh, ...)");
-    app.add_option("--screenshot", screenshot, "write a PNG of a rendered frame");
-    app.add_option("--screenshot-frame", options.screenshotFrame,
-                   "the frame --screenshot captures (1 = first)")
-        ->check(WholeBetween("--screenshot-frame", 1, Limits::maxFrames));
-    app.add_option("--seed", options.seed, "seed of the game's random numbers (default: drawn, and logged)")
-        ->check(WholeBetween("--seed", 0, Limits::maxSeed));
-    app.add_option("--fps-cap", options.fpsCap, "hold a window's frame rate at or below N frames a second")
-        ->check(WholeBetween("--fps-cap", 1, Limits::maxFpsCap));
-    app.add_flag("--quiet", quiet, "log to the data directory only, not to standard error");
     app.add_option("--record-input", recordInput,
                    "write every frame's input and frame time here (JSON lines), for --replay");
     auto* replayOption = app.add_option(
@@ -111,7 +80,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     auto* levels =
         app.add_option("--levels", game.levels,
                        "with --autoplay: levels the bot plays (default: one pass over the level table)")
-            ->check(WholeBetween("--levels", 1, kMaxLevels));
+            ->check(Engine::WholeOptionBetween("--levels", 1, kMaxLevels));
     auto* botTrace = app.add_flag("--bot-trace", game.traceBot,
                                   "with --autoplay: log what the bot sees and does (for tuning it)");
     auto* reportOption =
@@ -144,7 +113,6 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         }
         return result;
     }
-    options.logToConsole = !quiet;
     result.arguments.assign(argv + std::min(argc, 1), argv + argc);
     if (replay) {
         // The game's options come from the recording; only where this run's output goes is its own.
@@ -163,19 +131,6 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
                 return Rejected(std::move(result), option->get_name() + " needs --autoplay");
             }
         }
-    }
-    if (screenshot && options.headless) {
-        return Rejected(std::move(result), "--screenshot needs a window: drop --headless (under Xvfb "
-                                           "for a machine without a display)");
-    }
-    if (dataDirectory) {
-        options.dataDirectory = *dataDirectory;
-    }
-    if (contentDirectory) {
-        options.contentDirectory = *contentDirectory;
-    }
-    if (screenshot) {
-        options.screenshot = *screenshot;
     }
     if (report) {
         game.report = *report;

@@ -75,8 +75,8 @@ void InstructionHint::OnLevelCleared() {
         overlay->Hide();
     }
     if (auto* preferences = PreferencesOf(scene()); preferences != nullptr && !done()) {
+        // The driver commits the clear (the next level index) right after this: the flag goes with it.
         preferences->SetInt(doneKey, 1);
-        preferences->Save();
     }
 }
 

@@ -33,7 +33,8 @@ public:
     // Called by the driver as each level starts: shows the overlay unless it has been learned, and
     // follows the level's hero's aims.
     void OnLevelStart(Level& level, const std::string& controlScheme);
-    // The first clear ends the instruction for good.
+    // The first clear ends the instruction for good: the flag is set in the preference store, and the
+    // caller's save of the clear writes it.
     void OnLevelCleared();
 
     bool visible() const;

@@ -197,7 +197,9 @@ Engine::Routine Main::CoLevel() {
             static_cast<std::size_t>(levelIndex_) + 1 == levelNames_->size() && levelIndex_ >= 0;
         Required(cpiTestKit, "cpiTestKit").OnLevelEnd(justLooped);
         Required(systemService, "systemService").OnLevelEnd(true);
-        // Stored at the clear, not after the panel: an exit during the wait keeps the clear.
+        // Stored at the clear, not after the panel: an exit during the wait keeps the clear. This
+        // commit carries the record and the first-clear flag too, so the next level start, which moves
+        // only the play time, needs no durable write of its own.
         levelIndex_ = SteppedLevelIndex(levelIndex_, 1, levelNames_->size());
         StoreLevelIndex();
         awaitingNextLevel_ = true;

@@ -61,7 +61,13 @@ PreferenceFile PreferenceFile::Open(const std::filesystem::path& path, std::chro
     return PreferenceFile(std::move(database));
 }
 
-void PreferenceFile::Commit(bool clearFirst, const PreferenceChanges& changes) {
+void PreferenceFile::Commit(bool clearFirst, const PreferenceChanges& changes, SaveDurability durability) {
+    // Set for each transaction, so no failure can leave the connection at the laxer level. In WAL mode
+    // NORMAL writes the transaction to the log without syncing it; the log is synced in order, so the
+    // next FULL commit makes it durable as well. Not a prepared statement: SQLite applies this pragma
+    // when it compiles it.
+    database_.Execute(durability == SaveDurability::Durable ? "PRAGMA synchronous=FULL"
+                                                            : "PRAGMA synchronous=NORMAL");
     begin_.Run();
     try {
         if (clearFirst) {

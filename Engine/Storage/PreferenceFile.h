@@ -9,6 +9,16 @@
 
 namespace Engine {
 
+// How far a save goes before it returns. Both write the transaction to the file before returning, so a
+// killed process loses neither; they differ in whether the disk is told to make it durable now.
+enum class SaveDurability {
+    // Synced to the disk (fsync): survives losing power too.
+    Durable,
+    // Not synced by itself: the next durable save syncs the log, and with it this transaction. For
+    // writes that may wait a moment for that (a level start's statistics after the clear's commit).
+    WithNextDurableSave,
+};
+
 // The preference table in one SQLite file. Every call throws SqliteError on failure; a failed Commit
 // leaves the file as it was.
 class PreferenceFile {
@@ -17,8 +27,10 @@ public:
     static PreferenceFile Open(const std::filesystem::path& path, std::chrono::milliseconds busyTimeout,
                                PreferenceMap& values, const LogSink& log);
 
-    // Applies `changes` (after deleting everything when `clearFirst`) in one durable transaction.
-    void Commit(bool clearFirst, const PreferenceChanges& changes);
+    // Applies `changes` (after deleting everything when `clearFirst`) in one transaction, synced to the
+    // disk as `durability` says.
+    void Commit(bool clearFirst, const PreferenceChanges& changes,
+                SaveDurability durability = SaveDurability::Durable);
 
     bool IsReadOnly() const { return database_.IsReadOnly(); }
 

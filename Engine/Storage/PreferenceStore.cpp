@@ -79,7 +79,7 @@ void PreferenceStore::DeleteAll() {
     clearAll_ = true;
 }
 
-bool PreferenceStore::Save() {
+bool PreferenceStore::Save(SaveDurability durability) {
     if (!hasUnsavedChanges()) {
         return true;
     }
@@ -96,7 +96,7 @@ bool PreferenceStore::Save() {
         return false;
     }
     try {
-        file_->Commit(clearAll_, pending_);
+        file_->Commit(clearAll_, pending_, durability);
     } catch (const std::exception& error) {
         log_.Error(fmt::format("Preferences: save failed: {}", error.what()));
         return false;

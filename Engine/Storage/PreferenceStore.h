@@ -20,8 +20,9 @@ struct PreferenceStoreOptions {
     std::chrono::milliseconds busyTimeout{500};
 };
 
-// The device's key-value preference store. Reads and writes work on memory; Save() makes every change
-// since the previous save durable at once, in one transaction. Nothing here throws or crashes on a bad
+// The device's key-value preference store. Reads and writes work on memory; Save() writes every change
+// since the previous save to the file in one transaction, synced to the disk at once unless asked to
+// leave that to the next durable save. Nothing here throws or crashes on a bad
 // disk: a file that cannot be used leaves the store working in memory, and failures are logged and
 // reported by Save(). Main thread only.
 class PreferenceStore {
@@ -54,10 +55,11 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // Writes every change since the last successful save in one transaction. True when they are on
-    // disk (or there was nothing to write); false when they are not, in which case they stay pending
-    // and the next Save() tries again. After a fallback to memory it returns false.
-    bool Save();
+    // Writes every change since the last successful save in one transaction, synced to the disk as
+    // `durability` says. True when they are in the file (or there was nothing to write); false when
+    // they are not, in which case they stay pending and the next Save() tries again. After a fallback
+    // to memory it returns false.
+    bool Save(SaveDurability durability = SaveDurability::Durable);
 
     // Whether the store has a file behind it; false after a fallback to memory.
     bool persistent() const { return file_.has_value(); }

@@ -56,10 +56,9 @@ constexpr float steerStepPixels = 2.0f;
 
 void AutoplayBot::Start() {
     main_ = scene().FindObjectOfType<Main>();
-    logListener_ =
-        scene().log().AddListener([self = Engine::Ref<AutoplayBot>(this)](
-                                      const std::string& message, const std::string&, Engine::LogType type) {
-            if (self && type == Engine::LogType::Exception && !self->finished_) {
+    exceptionListener_ = Engine::LoggedExceptionListener(
+        scene().log(), [self = Engine::Ref<AutoplayBot>(this)](const std::string& message) {
+            if (self && !self->finished_) {
                 self->report_.error = message;
                 self->Finish();
             }
@@ -67,12 +66,6 @@ void AutoplayBot::Start() {
     if (!main_) {
         report_.error = "no Main in the scene";
         Finish();
-    }
-}
-
-void AutoplayBot::OnDestroy() {
-    if (logListener_ != 0) {
-        scene().log().RemoveListener(logListener_);
     }
 }
 

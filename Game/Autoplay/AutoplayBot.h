@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Engine/Core/Behaviour.h"
-#include "Engine/Core/Log.h"
+#include "Engine/Core/LoggedExceptionListener.h"
 #include "Engine/Core/Ref.h"
 #include "Engine/Math/Bounds.h"
 #include "Engine/UI/RectLayout.h"
@@ -69,7 +69,6 @@ public:
 
     void Start() override;
     void LateUpdate() override;
-    void OnDestroy() override;
 
 private:
     enum class Finger { Up, Down, OnRestart, OnOverlay };
@@ -97,7 +96,7 @@ private:
     Options options_;
     Engine::Ref<Main> main_;
     AutoplayReport report_;
-    Engine::Log::ListenerId logListener_ = 0;
+    Engine::LoggedExceptionListener exceptionListener_;
     bool finished_ = false;
 
     std::int64_t seenLoads_ = 0;

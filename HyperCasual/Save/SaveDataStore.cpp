@@ -157,7 +157,7 @@ std::optional<SaveData> SaveDataStore::Parse(const std::string& text) {
     }
 }
 
-bool SaveDataStore::Save() {
+bool SaveDataStore::Save(Engine::SaveDurability durability) {
     if (onceSaveDataReseted_) {
         log_.Error("SaveData has been reseted. REBOOT APPLICATION. Save() is ignored.");
         return false;
@@ -171,7 +171,7 @@ bool SaveDataStore::Save() {
         preferences_.SetString(previousSaveDataKey, previous);
         preferences_.SetString(saveDataCheckKey, CheckValue(text));
         preferences_.SetString(playerPrefsSaveDataKey, text);
-        if (preferences_.Save()) {
+        if (preferences_.Save(durability)) {
             lastGoodText_ = std::move(text);
             return true;
         }

@@ -2,6 +2,7 @@
 
 #include "Engine/Core/Log.h"
 #include "Engine/Storage/Json.h"
+#include "Engine/Storage/PreferenceFile.h"
 #include "HyperCasual/AbTests/AbTestEntry.h"
 #include "HyperCasual/AbTests/AbTestValueList.h"
 #include "HyperCasual/Save/SaveData.h"
@@ -60,9 +61,10 @@ public:
     SaveData& saveData() { return saveData_; }
     const SaveData& saveData() const { return saveData_; }
 
-    // Writes the whole record and flushes the store. True when it reached storage; false when saving
-    // is blocked after a reset (logged as an error) or the store failed (logged).
-    bool Save();
+    // Writes the whole record and flushes the store, synced to the disk as `durability` says. True
+    // when it reached storage; false when saving is blocked after a reset (logged as an error) or the
+    // store failed (logged).
+    bool Save(Engine::SaveDurability durability = Engine::SaveDurability::Durable);
 
     // The entries given at start, kept for a reset.
     void SetLastAbTestEntries(std::vector<AbTestEntryPtr> entries) {

@@ -3,6 +3,7 @@
 // the work; this file only decides what the service passes on.
 #include "Engine/Assets/Resources.h"
 #include "Engine/Core/Scene.h"
+#include "Engine/Storage/PreferenceFile.h"
 #include "HyperCasual/Ads/AdService.h"
 #include "HyperCasual/Analytics/Analytics.h"
 #include "HyperCasual/Analytics/LogReporter.h"
@@ -28,11 +29,16 @@ void SystemService::OnLevelStart(bool sendEvent, bool enableOpaqueTextureThisLev
     }
     // The level that ends here measured the frame rate before its counters start again. A resolution
     // it changes goes into the record with the level start's own save: one commit per level start.
+    // That commit holds statistics and the measured resolution, nothing a player chose or earned, so
+    // it is written but not synced: the game's next durable save (its clear) syncs it, and a killed
+    // process loses none of it.
     levelStartSaving_ = true;
     resolution_.OnLevelStart(levelEvents_.LevelTime(), levelEvents_.LevelFrames());
     levelStartSaving_ = false;
     levelEvents_.OnLevelStart(sendEvent, saveData().totalPlayTime);
-    Save();
+    if (saveDataStore_) {
+        saveDataStore_->Save(Engine::SaveDurability::WithNextDurableSave);
+    }
     resolution_.SetOpaqueTexture(enableOpaqueTextureThisLevelOnly);
 }
 
@@ -83,9 +89,11 @@ AdPacingServices SystemService::PacingServices() {
 // --- adaptive resolution ---
 
 void SystemService::ApplyStoredResolution() {
+    // A resolution the measurements move mid-level is written at once and synced with the next
+    // durable save, like the level start's.
     resolution_.Apply(scene(), resolutionSettings, saveData(), [this] {
-        if (!levelStartSaving_) {
-            Save();
+        if (!levelStartSaving_ && saveDataStore_) {
+            saveDataStore_->Save(Engine::SaveDurability::WithNextDurableSave);
         }
     });
 }

@@ -1,7 +1,7 @@
 #include "Samples/Stacker/App/CommandLine.h"
 
 #include "Engine/Runtime/OptionErrorText.h"
-#include "Engine/Runtime/OptionNumbers.h"
+#include "Engine/Runtime/RuntimeCommandLine.h"
 #include "Samples/Stacker/App/Identity.h"
 #include "Samples/Stacker/Game/AbTests.h"
 
@@ -30,51 +30,22 @@ std::string CheckAbGroup(const std::string& text) {
 // The bot's runs of one invocation: plenty for a soak, short of one that never ends.
 constexpr std::int64_t kMaxRuns = 1'000'000;
 
-// A whole-number option within its bounds, refused in words otherwise.
-CLI::Validator WholeBetween(const std::string& option, std::int64_t minimum, std::int64_t maximum) {
-    return {Engine::WholeOptionCheck(option, minimum, maximum), ""};
-}
 } // namespace
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
-    using Limits = Engine::RuntimeOptionLimits;
     CommandLine result;
     Engine::RuntimeOptions& options = result.runtime;
     options.app = StackerIdentity();
     CLI::App app{"Stacker: drop each sliding block onto the stack; what overhangs is cut off."};
     app.set_version_flag("--version", "Stacker 1.0");
 
-    std::optional<std::string> dataDirectory;
-    std::optional<std::string> contentDirectory;
-    std::optional<std::string> screenshot;
+    Engine::AddRuntimeOptions(app, options);
     std::vector<std::string> abGroups;
-    app.add_flag("--headless", options.headless,
-                 "run with no window and no audio device, as fast as possible");
-    app.add_option("--dt", options.deltaTime, "fixed frame time of a headless run, seconds")
-        ->check(CLI::Validator(Engine::DeltaTimeCheck(), ""));
-    app.add_option("--frames", options.frames, "stop after N frames")
-        ->check(WholeBetween("--frames", 0, Limits::maxFrames));
-    app.add_option("--data-dir", dataDirectory,
-                   "where preferences and logs go (default: the XDG data directory)");
-    app.add_option("--content-dir", contentDirectory, "the content root (default: Stacker's Content/)");
-    app.add_option("--device", options.device, "phone screen shown, WxH@DPI (default 1080x2400@400)");
-    app.add_option("--window", options.window, "desktop window size, WxH (default: fit the desktop)");
-    app.add_flag("--offline", options.offline, "report no internet connection");
-    app.add_option("--screenshot", screenshot, "write a PNG of a rendered frame");
-    app.add_option("--screenshot-frame", options.screenshotFrame,
-                   "the frame --screenshot captures (1 = first)")
-        ->check(WholeBetween("--screenshot-frame", 1, Limits::maxFrames));
-    app.add_option("--seed", options.seed, "seed of the game's random numbers")
-        ->check(WholeBetween("--seed", 0, Limits::maxSeed));
-    app.add_option("--fps-cap", options.fpsCap, "hold a window's frame rate at or below N frames a second")
-        ->check(WholeBetween("--fps-cap", 1, Limits::maxFpsCap));
-    app.add_flag("!--quiet", options.logToConsole, "log to the data directory only, not to standard error");
-
     auto* autoplay = app.add_flag("--autoplay", result.autoplay,
                                   "let the bot play (with --headless: as fast as "
                                   "possible)");
     app.add_option("--runs", result.runs, "runs the bot plays (default 3)")
-        ->check(WholeBetween("--runs", 1, kMaxRuns))
+        ->check(Engine::WholeOptionBetween("--runs", 1, kMaxRuns))
         ->needs(autoplay);
     app.add_flag("--bot-trace", result.traceBot, "log what the bot sees and does")->needs(autoplay);
     app.add_option("--ab", abGroups, "force a test's group for this run, Prefix=Group (repeatable)")
@@ -105,15 +76,6 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             result.message = "Stacker 1.0";
         }
         return result;
-    }
-    if (dataDirectory) {
-        options.dataDirectory = *dataDirectory;
-    }
-    if (contentDirectory) {
-        options.contentDirectory = *contentDirectory;
-    }
-    if (screenshot) {
-        options.screenshot = *screenshot;
     }
     for (const std::string& group : abGroups) {
         const auto equals = group.find('=');

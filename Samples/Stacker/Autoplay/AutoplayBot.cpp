@@ -23,10 +23,9 @@ constexpr float clearMargin = 0.25f;
 
 void AutoplayBot::Start() {
     main_ = scene().FindObjectOfType<Main>();
-    logListener_ =
-        scene().log().AddListener([self = Engine::Ref<AutoplayBot>(this)](
-                                      const std::string& message, const std::string&, Engine::LogType type) {
-            if (self && type == Engine::LogType::Exception && !self->finished_) {
+    exceptionListener_ = Engine::LoggedExceptionListener(
+        scene().log(), [self = Engine::Ref<AutoplayBot>(this)](const std::string& message) {
+            if (self && !self->finished_) {
                 self->error_ = message;
                 self->Finish();
             }
@@ -34,12 +33,6 @@ void AutoplayBot::Start() {
     if (!main_) {
         error_ = "no StackerMain in the scene";
         Finish();
-    }
-}
-
-void AutoplayBot::OnDestroy() {
-    if (logListener_ != 0) {
-        scene().log().RemoveListener(logListener_);
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Engine/Core/Behaviour.h"
-#include "Engine/Core/Log.h"
+#include "Engine/Core/LoggedExceptionListener.h"
 #include "Engine/Core/Ref.h"
 
 #include <cstdint>
@@ -56,7 +56,6 @@ public:
 
     void Start() override;
     void LateUpdate() override;
-    void OnDestroy() override;
 
 private:
     void Play();
@@ -71,7 +70,7 @@ private:
 
     Options options_;
     Engine::Ref<Main> main_;
-    Engine::Log::ListenerId logListener_ = 0;
+    Engine::LoggedExceptionListener exceptionListener_;
     bool finished_ = false;
     std::optional<std::string> error_;
     std::vector<RunResult> results_;

@@ -1,4 +1,5 @@
 #include "Engine/Core/Log.h"
+#include "Engine/Core/LoggedExceptionListener.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -83,3 +84,28 @@ TEST(Log, ListenersChangingTheListDuringALineHearWhatTheyWereListedFor) {
                   "second:a failure whose text is longer than any small string|at Frame", "late:next"}));
     EXPECT_NE(out.str().find("from a listener"), std::string::npos) << "written, though no listener hears it";
 }
+
+namespace {
+
+// Only exceptions reach the handler, and none once the listener is gone; a moved listener hands on the
+// subscription, so exactly one removal happens.
+TEST(LoggedExceptionListener, HearsExceptionsOnlyWhileItLives) {
+    Engine::Log log(std::make_shared<spdlog::logger>("logged-exception-test"));
+    std::vector<std::string> heard;
+    {
+        Engine::LoggedExceptionListener listener(
+            log, [&heard](const std::string& message) { heard.push_back(message); });
+        log.Info("info");
+        log.Warning("warning");
+        log.Error("error");
+        log.Exception("first");
+        Engine::LoggedExceptionListener moved = std::move(listener);
+        log.Exception("second");
+        listener = Engine::LoggedExceptionListener();
+        log.Exception("third");
+    }
+    log.Exception("after");
+    EXPECT_EQ(heard, (std::vector<std::string>{"first", "second", "third"}));
+}
+
+} // namespace

@@ -74,7 +74,7 @@ private:
 // The child keeps saving a counter and a payload derived from it, and reports every value whose Save()
 // returned. Killed at a random moment, it must leave a file that opens cleanly and holds a value at
 // least as new as the last one reported, with the payload of that same save.
-TEST(PreferenceDurability, KillDuringSavesKeepsTheLastAcknowledgedSave) {
+void KillDuringSavesKeepsTheLastAcknowledgedSave(Engine::SaveDurability (*durabilityOf)(std::int32_t value)) {
     TempDirectory directory;
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -89,7 +89,7 @@ TEST(PreferenceDurability, KillDuringSavesKeepsTheLastAcknowledgedSave) {
                 ++value;
                 store.SetInt("counter", value);
                 store.SetString("payload", PayloadFor(value));
-                if (store.Save()) {
+                if (store.Save(durabilityOf(value))) {
                     ChildProcess::Send(fd, value);
                 }
             }
@@ -114,6 +114,17 @@ TEST(PreferenceDurability, KillDuringSavesKeepsTheLastAcknowledgedSave) {
         EXPECT_EQ(store.GetString("payload"), PayloadFor(value));
         previous = value;
     }
+}
+
+TEST(PreferenceDurability, KillDuringSavesKeepsTheLastAcknowledgedSave) {
+    KillDuringSavesKeepsTheLastAcknowledgedSave([](std::int32_t) { return Engine::SaveDurability::Durable; });
+}
+
+// A save left for the next durable one to sync is in the file all the same: a kill loses none of it.
+TEST(PreferenceDurability, KillDuringSavesThatRideOnTheNextSyncKeepsTheLastAcknowledgedSave) {
+    KillDuringSavesKeepsTheLastAcknowledgedSave([](std::int32_t value) {
+        return value % 3 == 0 ? Engine::SaveDurability::Durable : Engine::SaveDurability::WithNextDurableSave;
+    });
 }
 
 TEST(PreferenceDurability, KillAfterUnsavedChangesKeepsTheSavedValues) {

@@ -1,5 +1,6 @@
 #include "Samples/Stacker/App/CommandLine.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -50,4 +51,28 @@ TEST(StackerCommandLine, NumbersWithinTheirBoundsAreTaken) {
     EXPECT_EQ(line.runtime.frames, 1'000'000'000);
     EXPECT_EQ(line.runs, 7);
     EXPECT_EQ(line.runtime.seed, 4294967295u);
+}
+
+// The runtime's options are the ones tarnwick declares, through the same call: what one game's command
+// line takes, the other's does.
+TEST(StackerCommandLine, TakesTheRuntimeOptionsAsTarnwickDoes) {
+    const Stacker::CommandLine line =
+        Parse({"--quit-after-frames", "7", "--lang", "ja", "--quiet", "--data-dir", "/tmp/stacker data",
+               "--content-dir", "c", "--offline"});
+    ASSERT_FALSE(line.message) << *line.message;
+    EXPECT_EQ(line.runtime.frames, 7);
+    EXPECT_EQ(line.runtime.language, "ja");
+    EXPECT_FALSE(line.runtime.logToConsole);
+    EXPECT_EQ(line.runtime.dataDirectory, std::filesystem::path("/tmp/stacker data"));
+    EXPECT_EQ(line.runtime.contentDirectory, std::filesystem::path("c"));
+    EXPECT_TRUE(line.runtime.offline);
+
+    const Stacker::CommandLine refused = Parse({"--screenshot", "shot.png", "--headless"});
+    ASSERT_TRUE(refused.message);
+    EXPECT_EQ(refused.message->rfind("--screenshot needs a window", 0), 0u) << *refused.message;
+    EXPECT_NE(refused.exitCode, 0);
+
+    const Stacker::CommandLine help = Parse({"--help"});
+    ASSERT_TRUE(help.message);
+    EXPECT_EQ(help.message->find("{false}"), std::string::npos) << *help.message;
 }

@@ -212,6 +212,7 @@ void PhysicsWorld::Simulate(float dt) {
         Guard(const Guard&) = delete;
         Guard& operator=(const Guard&) = delete;
     } guard(simulating_);
+    queriedAtPlacement_.reset();
     Prepare(dt, true);
     bullet_->world.stepSimulation(dt, 0, dt);
     ++stepCount_;
@@ -230,7 +231,14 @@ void PhysicsWorld::Simulate(float dt) {
 }
 
 void PhysicsWorld::SyncTransforms() {
+    // Everything a sync between steps brings over follows from placements, layers and the structure:
+    // with none of them changed since the last one, the world still matches the scene.
+    const std::uint64_t placement = scene_.placementVersion();
+    if (queriedAtPlacement_ == placement && !structureDirty_ && !jointsDirty_) {
+        return;
+    }
     Prepare(0.0f, false);
+    queriedAtPlacement_ = placement;
 }
 
 } // namespace Engine

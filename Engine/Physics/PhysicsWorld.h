@@ -147,6 +147,9 @@ private:
     std::vector<PhysicsEvent> stepEvents_;
     std::unique_ptr<PhysicsDeliveryScratch> delivery_;
     std::vector<RaycastHit> closestHit_; // Raycast's list of at most one hit
+    // The scene's placement version when a query last brought the world up to date, none after a
+    // step: queries in a row with nothing moved in between skip the walk over every collider.
+    std::optional<std::uint64_t> queriedAtPlacement_;
     std::uint64_t nextColliderId_ = 1;
     std::int64_t stepCount_ = 0;
     bool structureDirty_ = false;

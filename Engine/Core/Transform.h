@@ -3,9 +3,9 @@
 #include "Engine/Core/Component.h"
 
 #include <cstddef>
-#include <string_view>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string_view>
 #include <vector>
 
 namespace Engine {

@@ -61,11 +61,34 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     ReinsertAll();
 }
 
+Rigidbody* PhysicsWorld::FirstBodyOn(const GameObject& object) {
+    for (const auto& component : object.components()) {
+        auto* body = dynamic_cast<Rigidbody*>(component.get());
+        if (body != nullptr && body->world_ != nullptr) {
+            return body;
+        }
+    }
+    return nullptr;
+}
+
 Rigidbody* PhysicsWorld::FindOwner(const Collider& collider) {
     for (const Transform* at = &collider.transform(); at != nullptr; at = at->parent()) {
-        for (const auto& component : at->gameObject().components()) {
-            auto* body = dynamic_cast<Rigidbody*>(component.get());
-            if (body != nullptr && body->world_ != nullptr) {
+        if (Rigidbody* body = FirstBodyOn(at->gameObject())) {
+            return body;
+        }
+    }
+    return nullptr;
+}
+
+Rigidbody* PhysicsWorld::OwnerOf(const Collider& collider) const {
+    // A scene has one world, so an enabled body is one of this world's: objects without one need no
+    // look at their components.
+    if (bodyObjects_.empty()) {
+        return nullptr;
+    }
+    for (const Transform* at = &collider.transform(); at != nullptr; at = at->parent()) {
+        if (bodyObjects_.contains(&at->gameObject())) {
+            if (Rigidbody* body = FirstBodyOn(at->gameObject())) {
                 return body;
             }
         }
@@ -125,6 +148,7 @@ void PhysicsWorld::Register(Rigidbody& body) {
     binding.shapeDirty = true;
     binding.placed = false;
     bodies_.push_back(&body);
+    ++bodyObjects_[&body.gameObject()];
     body.ApplySettings();
     ownershipChanged_ = true;
     structureDirty_ = true;
@@ -153,6 +177,9 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
     bodies_[binding.index] = bodies_.back();
     bodies_[binding.index]->binding().index = binding.index;
     bodies_.pop_back();
+    if (const auto held = bodyObjects_.find(&body.gameObject()); --held->second == 0) {
+        bodyObjects_.erase(held);
+    }
     body.world_ = nullptr;
     ownershipChanged_ = true;
     structureDirty_ = true;

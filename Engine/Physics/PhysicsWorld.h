@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class btDiscreteDynamicsWorld;
@@ -18,6 +19,7 @@ namespace Engine {
 
 class Collider;
 class ContactTracker;
+class GameObject;
 class Joint;
 class Rigidbody;
 class Scene;
@@ -91,6 +93,11 @@ public:
     static Rigidbody* FindOwner(const Collider& collider);
 
 private:
+    // The first enabled Rigidbody among the object's components.
+    static Rigidbody* FirstBodyOn(const GameObject& object);
+    // FindOwner for a collider of this world, looking only at the objects that hold one of its bodies.
+    Rigidbody* OwnerOf(const Collider& collider) const;
+
     friend class Collider;
     friend class Rigidbody;
     friend class Joint;
@@ -140,6 +147,8 @@ private:
 
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_; // parents before children once synced
+    // How many of `bodies_` each object holds: the objects a collider's owner can be on.
+    std::unordered_map<const GameObject*, int> bodyObjects_;
     std::vector<Joint*> joints_;
     std::vector<Collider*> followers_; // triggers that move with a body
     std::vector<PhysicsEvent> pendingExits_;

@@ -8,8 +8,7 @@
 #include "Engine/Storage/JsonWriter.h"
 #include "Engine/Storage/StandardCodecs.h"
 
-#include <bit>
-#include <cstdint>
+#include <cmath>
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
 #include <optional>
@@ -83,8 +82,12 @@ bool SameContent(const nlohmann::ordered_json& a, const nlohmann::ordered_json& 
         return false;
     }
     switch (a.type()) {
-    case Kind::number_float:
-        return std::bit_cast<std::uint64_t>(a.get<double>()) == std::bit_cast<std::uint64_t>(b.get<double>());
+    case Kind::number_float: {
+        // JSON numbers are never NaN: equal with the same sign is the same bits.
+        const double x = a.get<double>();
+        const double y = b.get<double>();
+        return x == y && std::signbit(x) == std::signbit(y);
+    }
     case Kind::object:
         for (auto x = a.begin(), y = b.begin(); x != a.end(); ++x, ++y) {
             if (x.key() != y.key() || !SameContent(x.value(), y.value())) {

@@ -44,6 +44,13 @@ public:
     void CompleteFields(nlohmann::ordered_json& fields, JsonWriter& writer) const {
         complete_(*prototype_, fields, writer);
     }
+    // Every field of a freshly made instance, with its value.
+    nlohmann::ordered_json FreshFields(JsonWriter& writer) const {
+        const auto fresh = make_();
+        nlohmann::ordered_json fields = nlohmann::ordered_json::object();
+        complete_(*fresh, fields, writer);
+        return fields;
+    }
 
 private:
     friend class ComponentRegistry;

@@ -84,12 +84,13 @@ GameObject& Template::Build(Scene& scene, Transform* parent) const {
     }
 
     // Fields last, so that references may point at any object or component of the new tree.
+    // The fields were checked whole at load; an instance reads only those a fresh component lacks.
     BuildContext context(data_, objects);
-    JsonReader reader(MissingField::Error, &context);
+    JsonReader reader(MissingField::KeepDefault, &context);
     try {
         for (std::size_t c = 0; c < components.size(); ++c) {
             context.SetComponent(data_.components[c]);
-            data_.components[c].type->ReadFields(*components[c], reader, data_.components[c].fields);
+            data_.components[c].type->ReadFields(*components[c], reader, data_.components[c].instanceFields);
         }
     } catch (const ContentError& error) {
         scene.DestroyImmediate(*objects.front());

@@ -43,6 +43,9 @@ struct TemplateData {
         nlohmann::ordered_json fields; // completed with the defaults of omitted fields
         std::int32_t scope = 0;        // the object its reference paths start from (its template's root)
         std::vector<Reference> references;
+        // The fields whose values differ from a freshly made component's: all an instance needs to
+        // read, the fresh component holding the rest already.
+        nlohmann::ordered_json instanceFields;
     };
 
     struct Asset {

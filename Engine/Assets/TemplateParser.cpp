@@ -8,10 +8,12 @@
 #include "Engine/Storage/JsonWriter.h"
 #include "Engine/Storage/StandardCodecs.h"
 
+#include <cmath>
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 
 namespace Engine {
 namespace {
@@ -70,6 +72,39 @@ glm::quat EulerDegrees(const glm::vec3& degrees) {
     const glm::vec3 radians = glm::radians(degrees);
     return glm::angleAxis(radians.y, glm::vec3(0, 1, 0)) * glm::angleAxis(radians.x, glm::vec3(1, 0, 0)) *
            glm::angleAxis(radians.z, glm::vec3(0, 0, 1));
+}
+
+// Equal as content: the same kinds of value throughout and numbers with the same bits, so that 0 and
+// -0, or 1 and 1.0, count as different.
+bool SameContent(const nlohmann::ordered_json& a, const nlohmann::ordered_json& b) {
+    using Kind = nlohmann::ordered_json::value_t;
+    if (a.type() != b.type() || a.size() != b.size()) {
+        return false;
+    }
+    switch (a.type()) {
+    case Kind::number_float: {
+        // JSON numbers are never NaN: equal with the same sign is the same bits.
+        const double x = a.get<double>();
+        const double y = b.get<double>();
+        return x == y && std::signbit(x) == std::signbit(y);
+    }
+    case Kind::object:
+        for (auto x = a.begin(), y = b.begin(); x != a.end(); ++x, ++y) {
+            if (x.key() != y.key() || !SameContent(x.value(), y.value())) {
+                return false;
+            }
+        }
+        return true;
+    case Kind::array:
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (!SameContent(a[i], b[i])) {
+                return false;
+            }
+        }
+        return true;
+    default:
+        return a == b;
+    }
 }
 
 class Parser {
@@ -328,8 +363,27 @@ private:
             throw ContentError(reader.path() + error.path(),
                                "the default value cannot be written: " + error.message());
         }
+        nlohmann::ordered_json changed = ChangedFields(*type, completed, writer);
         own_.push_back({static_cast<std::uint32_t>(data_.components.size()), reader.path()});
-        data_.components.push_back({type, enabled, std::move(completed), 0, {}});
+        data_.components.push_back({type, enabled, std::move(completed), 0, {}, std::move(changed)});
+    }
+
+    // The entries of `fields` that a fresh component of the type does not hold already.
+    nlohmann::ordered_json ChangedFields(const ComponentType& type, const nlohmann::ordered_json& fields,
+                                         JsonWriter& writer) {
+        auto known = freshFields_.find(&type);
+        if (known == freshFields_.end()) {
+            known = freshFields_.emplace(&type, type.FreshFields(writer)).first;
+        }
+        const nlohmann::ordered_json& fresh = known->second;
+        nlohmann::ordered_json changed = nlohmann::ordered_json::object();
+        for (const auto& [key, value] : fields.items()) {
+            const auto held = fresh.find(key);
+            if (held == fresh.end() || !SameContent(value, *held)) {
+                changed[key] = value;
+            }
+        }
+        return changed;
     }
 
     // Reads the fields once into a detached instance: every type, reference and resource is checked
@@ -413,6 +467,7 @@ private:
     Resources& resources_;
     std::string resourcePath_;
     ResourceWriteContext writeContext_;
+    std::unordered_map<const ComponentType*, nlohmann::ordered_json> freshFields_;
     TemplateData data_;
     std::vector<OwnComponent> own_;
 };

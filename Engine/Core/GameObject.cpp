@@ -13,6 +13,13 @@ GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(s
 
 GameObject::~GameObject() = default;
 
+void GameObject::SetLayer(std::int32_t layer) {
+    if (layer_ != layer) {
+        layer_ = layer;
+        ++scene_->placementVersion_;
+    }
+}
+
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) {
         return;

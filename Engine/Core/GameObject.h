@@ -30,7 +30,7 @@ public:
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     std::int32_t layer() const { return layer_; }
-    void SetLayer(std::int32_t layer) { layer_ = layer; }
+    void SetLayer(std::int32_t layer);
 
     bool activeSelf() const { return activeSelf_; }
     // Kept up to date by every activation and re-parenting, so asking costs no walk to the root.

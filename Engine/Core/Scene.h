@@ -103,6 +103,9 @@ public:
     }
     const std::vector<Transform*>& rootTransforms() const { return rootTransforms_; }
     std::size_t objectCount() const { return objects_.size(); }
+    // Changes whenever a transform's local placement or parent, or an object's layer, changes: what
+    // keeps its own copy of where things are (the physics world between queries) compares it.
+    std::uint64_t placementVersion() const { return placementVersion_; }
 
     RoutineId StartRoutine(Routine routine) { return routines_->Start(std::move(routine)); }
 
@@ -187,6 +190,7 @@ private:
     std::vector<Ref<Behaviour>> pendingStart_;
     std::vector<Ref<Component>> pendingAwake_;
     int constructionDepth_ = 0;
+    std::uint64_t placementVersion_ = 0;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     std::vector<std::pair<FramePhase, std::function<void()>>> hooks_;

@@ -10,12 +10,17 @@
 namespace Engine {
 
 void Transform::Invalidate() {
+    ++gameObject().scene_->placementVersion_;
+    MarkStale();
+}
+
+void Transform::MarkStale() {
     if (worldStale_) {
         return; // descendants of a stale transform are stale already
     }
     worldStale_ = true;
     for (Transform* child : children_) {
-        child->Invalidate();
+        child->MarkStale();
     }
 }
 

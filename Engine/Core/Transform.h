@@ -3,9 +3,9 @@
 #include "Engine/Core/Component.h"
 
 #include <cstddef>
-#include <string_view>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string_view>
 #include <vector>
 
 namespace Engine {
@@ -67,7 +67,9 @@ private:
     void Detach();
     // World placement is cached: physics, cameras and renderers read it many times a frame. A change
     // marks this transform and its descendants stale; a clean transform always has clean ancestors.
+    // Every change also moves the scene's placement version on.
     void Invalidate();
+    void MarkStale();
     void UpdateWorld() const;
 
     glm::vec3 localPosition_{0.0f};

@@ -6,6 +6,7 @@
 #include "Engine/Physics/Rigidbody.h"
 
 #include <algorithm>
+#include <functional>
 #include <tuple>
 
 namespace Engine {
@@ -133,9 +134,23 @@ void ContactTracker::Collect(btDispatcher& dispatcher, std::vector<PhysicsEvent>
         }
     }
     previous_.swap(current_);
+    touchingStale_ = true;
 }
 
 void ContactTracker::Forget(const Collider& collider, std::vector<PhysicsEvent>& exits) {
+    if (touchingStale_) {
+        touching_.clear();
+        for (const Pair& pair : previous_) {
+            touching_.push_back(pair.a);
+            touching_.push_back(pair.b);
+        }
+        std::sort(touching_.begin(), touching_.end(), std::less<>());
+        touching_.erase(std::unique(touching_.begin(), touching_.end()), touching_.end());
+        touchingStale_ = false;
+    }
+    if (!std::binary_search(touching_.begin(), touching_.end(), &collider, std::less<>())) {
+        return;
+    }
     std::erase_if(previous_, [&](const Pair& pair) {
         if (pair.a != &collider && pair.b != &collider) {
             return false;

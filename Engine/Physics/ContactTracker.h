@@ -48,6 +48,10 @@ private:
 
     std::vector<Pair> previous_; // only colliders still in the world
     std::vector<Pair> current_;
+    // Every collider of `previous_` (and maybe some that left it), sorted; made at the first Forget
+    // after a step, so that a level's worth of colliders leaving costs no walk over the pairs each.
+    std::vector<const Collider*> touching_;
+    bool touchingStale_ = true;
 };
 
 } // namespace Engine

@@ -61,11 +61,34 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     ReinsertAll();
 }
 
+Rigidbody* PhysicsWorld::FirstBodyOn(const GameObject& object) {
+    for (const auto& component : object.components()) {
+        auto* body = dynamic_cast<Rigidbody*>(component.get());
+        if (body != nullptr && body->world_ != nullptr) {
+            return body;
+        }
+    }
+    return nullptr;
+}
+
 Rigidbody* PhysicsWorld::FindOwner(const Collider& collider) {
     for (const Transform* at = &collider.transform(); at != nullptr; at = at->parent()) {
-        for (const auto& component : at->gameObject().components()) {
-            auto* body = dynamic_cast<Rigidbody*>(component.get());
-            if (body != nullptr && body->world_ != nullptr) {
+        if (Rigidbody* body = FirstBodyOn(at->gameObject())) {
+            return body;
+        }
+    }
+    return nullptr;
+}
+
+Rigidbody* PhysicsWorld::OwnerOf(const Collider& collider) const {
+    // A scene has one world, so an enabled body is one of this world's: objects without one need no
+    // look at their components.
+    if (bodyObjects_.empty()) {
+        return nullptr;
+    }
+    for (const Transform* at = &collider.transform(); at != nullptr; at = at->parent()) {
+        if (bodyObjects_.contains(&at->gameObject())) {
+            if (Rigidbody* body = FirstBodyOn(at->gameObject())) {
                 return body;
             }
         }
@@ -125,6 +148,7 @@ void PhysicsWorld::Register(Rigidbody& body) {
     binding.shapeDirty = true;
     binding.placed = false;
     bodies_.push_back(&body);
+    ++bodyObjects_[&body.gameObject()];
     body.ApplySettings();
     ownershipChanged_ = true;
     structureDirty_ = true;
@@ -153,6 +177,9 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
     bodies_[binding.index] = bodies_.back();
     bodies_[binding.index]->binding().index = binding.index;
     bodies_.pop_back();
+    if (const auto held = bodyObjects_.find(&body.gameObject()); --held->second == 0) {
+        bodyObjects_.erase(held);
+    }
     body.world_ = nullptr;
     ownershipChanged_ = true;
     structureDirty_ = true;
@@ -212,6 +239,7 @@ void PhysicsWorld::Simulate(float dt) {
         Guard(const Guard&) = delete;
         Guard& operator=(const Guard&) = delete;
     } guard(simulating_);
+    queriedAtPlacement_.reset();
     Prepare(dt, true);
     bullet_->world.stepSimulation(dt, 0, dt);
     ++stepCount_;
@@ -230,7 +258,14 @@ void PhysicsWorld::Simulate(float dt) {
 }
 
 void PhysicsWorld::SyncTransforms() {
+    // Everything a sync between steps brings over follows from placements, layers and the structure:
+    // with none of them changed since the last one, the world still matches the scene.
+    const std::uint64_t placement = scene_.placementVersion();
+    if (queriedAtPlacement_ == placement && !structureDirty_ && !jointsDirty_) {
+        return;
+    }
     Prepare(0.0f, false);
+    queriedAtPlacement_ = placement;
 }
 
 } // namespace Engine

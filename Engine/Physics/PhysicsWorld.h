@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class btDiscreteDynamicsWorld;
@@ -18,6 +19,7 @@ namespace Engine {
 
 class Collider;
 class ContactTracker;
+class GameObject;
 class Joint;
 class Rigidbody;
 class Scene;
@@ -91,6 +93,11 @@ public:
     static Rigidbody* FindOwner(const Collider& collider);
 
 private:
+    // The first enabled Rigidbody among the object's components.
+    static Rigidbody* FirstBodyOn(const GameObject& object);
+    // FindOwner for a collider of this world, looking only at the objects that hold one of its bodies.
+    Rigidbody* OwnerOf(const Collider& collider) const;
+
     friend class Collider;
     friend class Rigidbody;
     friend class Joint;
@@ -140,6 +147,8 @@ private:
 
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_; // parents before children once synced
+    // How many of `bodies_` each object holds: the objects a collider's owner can be on.
+    std::unordered_map<const GameObject*, int> bodyObjects_;
     std::vector<Joint*> joints_;
     std::vector<Collider*> followers_; // triggers that move with a body
     std::vector<PhysicsEvent> pendingExits_;
@@ -147,6 +156,9 @@ private:
     std::vector<PhysicsEvent> stepEvents_;
     std::unique_ptr<PhysicsDeliveryScratch> delivery_;
     std::vector<RaycastHit> closestHit_; // Raycast's list of at most one hit
+    // The scene's placement version when a query last brought the world up to date, none after a
+    // step: queries in a row with nothing moved in between skip the walk over every collider.
+    std::optional<std::uint64_t> queriedAtPlacement_;
     std::uint64_t nextColliderId_ = 1;
     std::int64_t stepCount_ = 0;
     bool structureDirty_ = false;

@@ -152,7 +152,7 @@ void PhysicsWorld::RebuildStructure() {
 
     for (Collider* collider : colliders_) {
         ColliderBinding& binding = collider->binding();
-        Rigidbody* owner = resolveAll || binding.dirty ? FindOwner(*collider) : binding.owner;
+        Rigidbody* owner = resolveAll || binding.dirty ? OwnerOf(*collider) : binding.owner;
         if (!binding.dirty && owner == binding.owner) {
             continue;
         }

@@ -22,7 +22,19 @@ double FloatToStoredDouble(float value) {
 
 float FloatFromStoredDouble(double stored) {
     const float nearest = static_cast<float>(stored);
-    if (!std::isfinite(nearest) || FloatToStoredDouble(nearest) == stored) {
+    if (!std::isfinite(nearest) || static_cast<double>(nearest) == stored) {
+        return nearest; // the stored value is that float exactly: no other float's text reads as it
+    }
+    // `stored` lies in the interval of doubles that round to `nearest`. A neighbour's shortest text
+    // reads as a double in the neighbour's interval, and the two intervals share only the midpoint
+    // between the floats: anywhere else the answer is `nearest`, with no text to write and read.
+    const float beyond = std::nextafter(nearest, stored > static_cast<double>(nearest)
+                                                     ? std::numeric_limits<float>::infinity()
+                                                     : -std::numeric_limits<float>::infinity());
+    if (stored != (static_cast<double>(nearest) + static_cast<double>(beyond)) / 2.0) {
+        return nearest;
+    }
+    if (FloatToStoredDouble(nearest) == stored) {
         return nearest;
     }
     // Decimal to double to float rounds twice; when the text sat next to a midpoint between two

@@ -5,6 +5,8 @@
 #include "Engine/Storage/JsonPath.h"
 #include "Engine/Storage/SerializationContext.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -72,9 +74,28 @@ public:
     [[noreturn]] void FailType(const nlohmann::ordered_json& json, std::string_view expected) const;
 
 private:
+    // Which keys of an object were asked for, tracked only when unknown keys are errors: in a mask for
+    // the usual small objects, in a list for larger ones.
+    class SeenKeys {
+    public:
+        void Reset(std::size_t keys);
+        void Mark(std::size_t key);
+        // The first key not asked for; `keys` when every one was.
+        std::size_t FirstUnseen() const;
+
+    private:
+        static constexpr std::size_t maskKeys = 64;
+        std::size_t keys_ = 0;
+        std::uint64_t mask_ = 0;
+        std::vector<bool> list_;
+    };
+
     struct Frame {
         const nlohmann::ordered_json::object_t* object;
-        std::vector<bool> seen; // per key of `object`, tracked only when unknown keys are errors
+        // Where the search for the next field starts: records mostly ask for fields in their order.
+        std::size_t next = 0;
+        bool tracked = false;
+        SeenKeys seen;
     };
 
     class ObjectScope {

@@ -3,6 +3,8 @@
 #include "Engine/Storage/JsonNesting.h"
 #include "Tests/Support/TempDirectory.h"
 
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <glm/gtc/epsilon.hpp>
 #include <gtest/gtest.h>
@@ -88,6 +90,36 @@ TEST(Template, InstantiatesTheTreeWithItsFieldsAndReferencesIntoTheNewInstance) 
     scene.DestroyImmediate(second);
     EXPECT_EQ(mover->Target.get(), &handL);
     EXPECT_EQ(mover->Buddy.get(), bodyMover);
+}
+
+// An instance reads only the fields that differ from a fresh component's: a value equal to the default
+// only as a number (-0 against 0) must still arrive as written,
+// and a component changed after an earlier instance was made must not leak into the next one.
+TEST(Template, InstancesTakeFieldsThatDifferFromTheDefaultsOnlyInSignOrKind) {
+    TestSupport::TempDirectory root("template-defaults");
+    std::filesystem::create_directories(root.path() / "Templates");
+    std::ofstream(root.path() / "Templates/Signs.json") << R"({"name": "Signs", "components": [
+        {"type": "Mover", "fields": {"Speed": 1.5, "Laps": 3, "Offset": {"x": -0.0, "y": 1, "z": 0}}}]})";
+    Scene scene;
+    Resources& resources = AssetTest::InstallResources(scene);
+    resources.AddContentRoot(root.path());
+    const auto signs = resources.Load<Template>("Templates/Signs");
+    ASSERT_NE(signs, nullptr);
+
+    GameObject& first = scene.Instantiate(*signs);
+    auto* mover = first.GetComponent<Mover>();
+    ASSERT_NE(mover, nullptr);
+    EXPECT_TRUE(std::signbit(mover->Offset.x));
+    EXPECT_EQ(mover->Offset.y, 1.0f);
+    EXPECT_EQ(mover->Speed, 1.5f);
+    mover->Speed = 9.0f;
+    mover->Offset = glm::vec3(7.0f);
+
+    const auto* again = scene.Instantiate(*signs).GetComponent<Mover>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->Speed, 1.5f);
+    EXPECT_TRUE(std::signbit(again->Offset.x));
+    EXPECT_EQ(again->Offset.y, 1.0f);
 }
 
 TEST(Template, KeepsTheRootsLocalPlacementUnderAParentOrTakesAWorldOne) {

@@ -10,6 +10,7 @@
 namespace Engine {
 
 void Transform::Invalidate() {
+    ++placementVersion_;
     if (worldStale_) {
         return; // descendants of a stale transform are stale already
     }

@@ -118,13 +118,25 @@ void AudioOutput::Render(std::int32_t frames, std::vector<float>& samples) {
 }
 
 void AudioOutput::SetListener(const glm::vec3& position, const glm::vec3& forward, const glm::vec3& up) {
+    const bool moved = listenerPosition_ != position;
+    const std::pair orientation{forward, up};
+    const bool turned = listenerOrientation_ != orientation;
+    if (!moved && !turned) {
+        return;
+    }
     device_->MakeCurrent();
-    const glm::vec3 at = ToOpenAl(position);
-    const glm::vec3 ahead = ToOpenAl(forward);
-    const glm::vec3 above = ToOpenAl(up);
-    alListener3f(AL_POSITION, at.x, at.y, at.z);
-    const ALfloat orientation[] = {ahead.x, ahead.y, ahead.z, above.x, above.y, above.z};
-    alListenerfv(AL_ORIENTATION, orientation);
+    if (moved) {
+        const glm::vec3 at = ToOpenAl(position);
+        alListener3f(AL_POSITION, at.x, at.y, at.z);
+        listenerPosition_ = position;
+    }
+    if (turned) {
+        const glm::vec3 ahead = ToOpenAl(forward);
+        const glm::vec3 above = ToOpenAl(up);
+        const ALfloat values[] = {ahead.x, ahead.y, ahead.z, above.x, above.y, above.z};
+        alListenerfv(AL_ORIENTATION, values);
+        listenerOrientation_ = orientation;
+    }
 }
 
 } // namespace Engine

@@ -6,6 +6,7 @@
 #include <functional>
 #include <glm/vec3.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,7 +55,8 @@ public:
     // The same into `samples`, whose capacity is kept from call to call.
     void Render(std::int32_t frames, std::vector<float>& samples);
 
-    // Where positional sources are heard from (2D sources ignore it).
+    // Where positional sources are heard from (2D sources ignore it). A part that did not change is
+    // not sent again: in the browser each one moves the Web Audio listener and every panner.
     void SetListener(const glm::vec3& position, const glm::vec3& forward, const glm::vec3& up);
 
     const std::shared_ptr<AudioDevice>& device() const { return device_; }
@@ -69,6 +71,8 @@ private:
     std::unique_ptr<RealTimeMixer> mixer_; // after device_: stops before the device closes
     std::vector<std::pair<ResetListenerId, ResetListener>> resetListeners_;
     ResetListenerId nextListenerId_ = 1;
+    std::optional<glm::vec3> listenerPosition_;
+    std::optional<std::pair<glm::vec3, glm::vec3>> listenerOrientation_; // forward, up
 };
 
 } // namespace Engine

@@ -20,13 +20,20 @@ AudioVoice::~AudioVoice() {
 }
 
 AudioVoice::AudioVoice(AudioVoice&& other) noexcept
-    : device_(std::move(other.device_)), source_(std::exchange(other.source_, 0)) {}
+    : device_(std::move(other.device_)), source_(std::exchange(other.source_, 0)), gain_(other.gain_),
+      pitch_(other.pitch_), looping_(other.looping_), positional_(other.positional_),
+      position_(other.position_) {}
 
 AudioVoice& AudioVoice::operator=(AudioVoice&& other) noexcept {
     if (this != &other) {
         Release();
         device_ = std::move(other.device_);
         source_ = std::exchange(other.source_, 0);
+        gain_ = other.gain_;
+        pitch_ = other.pitch_;
+        looping_ = other.looping_;
+        positional_ = other.positional_;
+        position_ = other.position_;
     }
     return *this;
 }
@@ -70,27 +77,31 @@ void AudioVoice::SetClip(const AudioClip* clip) {
 }
 
 void AudioVoice::SetGain(float gain) {
-    if (Bind()) {
+    if (gain_ != gain && Bind()) {
         alSourcef(source_, AL_GAIN, gain);
+        gain_ = gain;
     }
 }
 
 void AudioVoice::SetPitch(float pitch) {
-    if (Bind()) {
+    if (pitch_ != pitch && Bind()) {
         alSourcef(source_, AL_PITCH, pitch);
+        pitch_ = pitch;
     }
 }
 
 void AudioVoice::SetLooping(bool looping) {
-    if (Bind()) {
+    if (looping_ != looping && Bind()) {
         alSourcei(source_, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
+        looping_ = looping;
     }
 }
 
 void AudioVoice::SetPositional(bool positional) {
-    if (!Bind()) {
+    if (positional_ == positional || !Bind()) {
         return;
     }
+    positional_ = positional;
     alSourcei(source_, AL_SOURCE_RELATIVE, positional ? AL_FALSE : AL_TRUE);
     alSourcef(source_, AL_ROLLOFF_FACTOR, positional ? 1.0f : 0.0f);
 #if TARNWICK_AL_SOFT_EXTENSIONS
@@ -99,13 +110,15 @@ void AudioVoice::SetPositional(bool positional) {
 #endif
     if (!positional) {
         alSource3f(source_, AL_POSITION, 0.0f, 0.0f, 0.0f);
+        position_ = glm::vec3(0.0f);
     }
 }
 
 void AudioVoice::SetPosition(const glm::vec3& position) {
-    if (Bind()) {
+    if (position_ != position && Bind()) {
         const glm::vec3 at = ToOpenAl(position);
         alSource3f(source_, AL_POSITION, at.x, at.y, at.z);
+        position_ = position;
     }
 }
 

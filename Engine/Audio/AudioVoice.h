@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <memory>
+#include <optional>
 
 namespace Engine {
 
@@ -11,6 +12,10 @@ class AudioDevice;
 
 // One OpenAL source on a device, deleted with the voice. Once the device has closed, every call
 // does nothing and the voice reads as stopped. Main thread only.
+//
+// The voice remembers the parameters it last gave its source and skips a setter that would write the
+// same value again: callers set gain, pitch and position every frame, and in the browser each OpenAL
+// call crosses into JavaScript and updates Web Audio nodes.
 class AudioVoice {
 public:
     enum class State { Initial, Playing, Paused, Stopped };
@@ -52,6 +57,12 @@ private:
 
     std::weak_ptr<AudioDevice> device_;
     std::uint32_t source_ = 0;
+    // What the source was last given; empty until first set (OpenAL's defaults are not assumed).
+    std::optional<float> gain_;
+    std::optional<float> pitch_;
+    std::optional<bool> looping_;
+    std::optional<bool> positional_;
+    std::optional<glm::vec3> position_;
 };
 
 } // namespace Engine

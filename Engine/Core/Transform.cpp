@@ -15,6 +15,7 @@ void Transform::Invalidate() {
 }
 
 void Transform::MarkStale() {
+    ++placementVersion_;
     if (worldStale_) {
         return; // descendants of a stale transform are stale already
     }

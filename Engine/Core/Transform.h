@@ -3,6 +3,7 @@
 #include "Engine/Core/Component.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -37,6 +38,11 @@ public:
     void SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
     // World scale, exact for hierarchies without skewing rotations.
     glm::vec3 lossyScale() const;
+    // Grows whenever the world placement or scale may have changed: this transform's own changes, and
+    // its ancestors' once its world placement has been read since. Equal numbers mean no change, so
+    // a reader that keeps the number skips a comparison of placements (physics does for static
+    // colliders on every step and ray cast).
+    std::uint64_t placementVersion() const { return placementVersion_; }
 
     glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
     glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
@@ -79,6 +85,7 @@ private:
     mutable glm::mat4 world_{1.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool worldStale_ = true;
+    std::uint64_t placementVersion_ = 1;
     std::vector<Transform*> children_;
 };
 

@@ -8,6 +8,7 @@
 
 #include <btBulletDynamicsCommon.h>
 #include <cstddef>
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
@@ -44,7 +45,9 @@ struct ColliderBinding {
     bool partOfBody = false;    // a child of the owner's shape
     // Pose of the shape relative to the owner body (triggers that follow a body, body children).
     btTransform offset = btTransform::getIdentity();
-    ObservedPose observed;    // placement of the collider's object at the last sync
+    ObservedPose observed; // placement of the collider's object at the last sync
+    // The transform's placement version when a static collider was last checked for changes; 0: never.
+    std::uint64_t checkedPlacement = 0;
     bool dirty = true;        // shape or role must be rebuilt
     std::size_t index = 0;    // position in the world's collider list
     EventReceivers receivers; // of the collider's object

@@ -97,6 +97,9 @@ void PhysicsWorld::DetectChanges() {
         const Transform& transform = collider->transform();
         const int layer = collider->gameObject().layer();
         if (binding.owner == nullptr) {
+            if (binding.checkedPlacement == transform.placementVersion() && binding.link.layer == layer) {
+                continue; // level geometry: nothing moved since the last check
+            }
             const ObservedPose now = ObservedPose::Of(transform);
             if (!SameVector(now.scale, binding.shapeScale)) {
                 MarkDirty(*collider);
@@ -112,6 +115,7 @@ void PhysicsWorld::DetectChanges() {
                 binding.link.layer = layer;
                 ReinsertObject(*collider);
             }
+            binding.checkedPlacement = transform.placementVersion();
             continue;
         }
         if (!SameVector(transform.lossyScale(), binding.shapeScale)) {
@@ -261,6 +265,7 @@ void PhysicsWorld::BuildOwnObject(Collider& collider) {
         object.setWorldTransform(ownerPlacement * binding.offset);
     } else {
         binding.observed = ObservedPose::Of(collider.transform());
+        binding.checkedPlacement = 0;
         object.setWorldTransform(ShapePlacementOf(collider, center));
     }
     bullet_->world.addCollisionObject(&object, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);

@@ -2,6 +2,9 @@
 #include "Engine/Physics/Physics.h"
 #include "PhysicsFixture.h"
 
+#include <functional>
+#include <vector>
+
 using namespace Engine;
 
 // Along +z from the origin: a Player box at z=2, a trigger at z=3, a HookPoint ball at z=4, a wall at z=6.
@@ -103,4 +106,54 @@ TEST_F(RaycastTest, MovedStaticsAndBodyPartsOnOtherLayersAreSeen) {
     ASSERT_TRUE(shieldHit.has_value());
     EXPECT_EQ(&shieldHit->transform(), &shield.transform());
     EXPECT_NEAR(shieldHit->distance, 1.0f, 1e-3f);
+}
+
+// The world skips static colliders whose placement has not changed since it last looked; every way
+// a placement changes must still reach it, also several changes between two looks.
+TEST_F(RaycastTest, StaticsFollowEveryChangeOfTheirHierarchyBetweenCasts) {
+    GameObject& rig = Place("Rig", {0, 0, 0});
+    GameObject& arm = scene.CreateGameObject("Arm", &rig.transform());
+    wall->transform().SetParent(&arm.transform());
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        float distance; // to the wall's near face
+    };
+    const std::vector<Step> steps{
+        {"none", [] {}, 5.5f},
+        {"the grandparent moves",
+         [&] {
+             rig.transform().SetPosition({0, 0, 2});
+         },
+         7.5f},
+        {"the parent moves",
+         [&] {
+             arm.transform().SetLocalPosition({0, 0, 1});
+         },
+         8.5f},
+        {"the grandparent moves twice",
+         [&] {
+             rig.transform().SetPosition({0, 0, 0});
+             rig.transform().SetPosition({0, 0, 3});
+         },
+         9.5f},
+        {"the wall moves and its parent too",
+         [&] {
+             wall->transform().SetLocalPosition({0, 0, 7});
+             arm.transform().SetLocalPosition({0, 0, 0});
+         },
+         9.5f},
+        {"the parent grows",
+         [&] {
+             arm.transform().SetLocalScale({1, 1, 2});
+         },
+         16.0f},
+        {"nothing since", [] {}, 16.0f},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        const auto hit = Cast(kEndless, aim, QueryTriggerInteraction::Ignore);
+        ASSERT_TRUE(hit.has_value()) << step.change;
+        EXPECT_NEAR(hit->distance, step.distance, 1e-3f) << step.change;
+    }
 }

@@ -39,12 +39,11 @@ struct TemplateData {
 
     struct Component {
         const ComponentType* type = nullptr;
-        std::optional<bool> enabled;   // behaviours only; absent keeps the type's default
-        nlohmann::ordered_json fields; // completed with the defaults of omitted fields
-        std::int32_t scope = 0;        // the object its reference paths start from (its template's root)
+        std::optional<bool> enabled; // behaviours only; absent keeps the type's default
+        std::int32_t scope = 0;      // the object its reference paths start from (its template's root)
         std::vector<Reference> references;
         // The fields whose values differ from a freshly made component's: all an instance needs to
-        // read, the fresh component holding the rest already.
+        // read, the fresh component holding the rest already. The whole set was checked at load.
         nlohmann::ordered_json instanceFields;
     };
 

@@ -123,9 +123,13 @@ public:
 
 private:
     // A component of this file (not of a nested template), to be checked once the tree is complete.
+    // Its whole field set lives only here: instances need just the fields that differ from a fresh
+    // component, and a template that kept both copies would spread what an instance reads over
+    // twice the memory.
     struct OwnComponent {
         std::uint32_t index;
         std::string fieldsPath;
+        nlohmann::ordered_json fields; // completed with the defaults of omitted fields
     };
 
     // Resolves references against the finished tree and records what they name; makes no objects.
@@ -363,9 +367,9 @@ private:
             throw ContentError(reader.path() + error.path(),
                                "the default value cannot be written: " + error.message());
         }
-        nlohmann::ordered_json changed = ChangedFields(*type, completed, writer);
-        own_.push_back({static_cast<std::uint32_t>(data_.components.size()), reader.path()});
-        data_.components.push_back({type, enabled, std::move(completed), 0, {}, std::move(changed)});
+        own_.push_back(
+            {static_cast<std::uint32_t>(data_.components.size()), reader.path(), std::move(completed)});
+        data_.components.push_back({type, enabled, 0, {}, {}});
     }
 
     // The entries of `fields` that a fresh component of the type does not hold already.
@@ -387,19 +391,22 @@ private:
     }
 
     // Reads the fields once into a detached instance: every type, reference and resource is checked
-    // and the references are resolved for the instances to come.
+    // and the references are resolved for the instances to come. Then keeps what instances read; made
+    // here, after the whole file was parsed, these sit together in memory rather than among the parse's.
     void Check(const OwnComponent& pending) {
         TemplateData::Component& component = data_.components[pending.index];
         CheckContext context(*this, component);
         JsonReader reader(MissingField::Error, &context);
         const auto detached = component.type->MakeDetached();
         try {
-            component.type->ReadFields(*detached, reader, component.fields);
+            component.type->ReadFields(*detached, reader, pending.fields);
         } catch (const ContentFileError&) {
             throw;
         } catch (const ContentError& error) {
             throw ContentError(pending.fieldsPath + error.path(), error.message());
         }
+        JsonWriter writer(&writeContext_);
+        component.instanceFields = ChangedFields(*component.type, pending.fields, writer);
     }
 
     std::int32_t FindObject(JsonReader& reader, std::int32_t scope, const std::string& path) const {

@@ -123,9 +123,7 @@ public:
 
 private:
     // A component of this file (not of a nested template), to be checked once the tree is complete.
-    // Its whole field set lives only here: instances need just the fields that differ from a fresh
-    // component, and a template that kept both copies would spread what an instance reads over
-    // twice the memory.
+    // Its whole field set lives only here, for the check: instances need only the changed fields.
     struct OwnComponent {
         std::uint32_t index;
         std::string fieldsPath;
@@ -391,8 +389,9 @@ private:
     }
 
     // Reads the fields once into a detached instance: every type, reference and resource is checked
-    // and the references are resolved for the instances to come. Then keeps what instances read; made
-    // here, after the whole file was parsed, these sit together in memory rather than among the parse's.
+    // and the references are resolved for the instances to come. Then keeps what instances read. Made
+    // here, after the whole file was parsed, these copies lie together in memory; made while parsing,
+    // they lay among the document's nodes, and instancing a large template waited on the cache.
     void Check(const OwnComponent& pending) {
         TemplateData::Component& component = data_.components[pending.index];
         CheckContext context(*this, component);

@@ -42,8 +42,8 @@ void ParticleSystem::Clear() {
 }
 
 void ParticleSystem::Emit(std::int32_t count) {
-    // One growth for the whole burst rather than a doubling every few particles; steady emission
-    // still grows geometrically. Never past what the system may hold.
+    // One growth for the whole burst rather than a doubling every few particles, never past what the
+    // system may hold.
     const std::size_t limit = static_cast<std::size_t>(std::max<std::int32_t>(maxParticles_, 0));
     const std::size_t wanted =
         std::min(particles_.size() + static_cast<std::size_t>(std::max(count, 0)), limit);

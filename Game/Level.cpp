@@ -39,8 +39,9 @@ void Level::ForceClear() {
     // The gate's veil goes: the hero comes to rest just past it, and the camera behind would
     // otherwise look at the celebration through its tint.
     if (Tarnwick::Goal* goal = Goal.get()) {
-        for (Engine::MeshRenderer* veil :
-             goal->gameObject().GetComponentsInChildren<Engine::MeshRenderer>()) {
+        // The goal reports the hero every step it stays inside: the list keeps its capacity.
+        goal->gameObject().GetComponentsInChildren(veils_);
+        for (Engine::MeshRenderer* veil : veils_) {
             veil->SetEnabled(false);
         }
     }

@@ -8,6 +8,10 @@
 #include <glm/vec2.hpp>
 #include <vector>
 
+namespace Engine {
+class MeshRenderer;
+}
+
 namespace Tarnwick {
 
 class Player;
@@ -61,6 +65,7 @@ private:
     bool cleared_ = false;
     Engine::Ref<Tarnwick::Player> player_;
     float startZ_ = 0.0f;
+    std::vector<Engine::MeshRenderer*> veils_;
 };
 
 } // namespace Tarnwick

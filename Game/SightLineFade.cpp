@@ -182,7 +182,7 @@ void SightLineFade::MarkRenderer(Engine::MeshRenderer& renderer) {
 void SightLineFade::Apply(Engine::MeshRenderer& renderer, float opacity) {
     if (opacity >= 1.0f) {
         // Back to the shared material: drawn opaque again, casting shadows, batched with its kind.
-        renderer.SetSharedMaterial(renderer.sharedMaterialPtr());
+        renderer.DropMaterialInstance();
         return;
     }
     const Engine::Material& shared = renderer.sharedMaterial();

@@ -42,6 +42,14 @@ void ParticleSystem::Clear() {
 }
 
 void ParticleSystem::Emit(std::int32_t count) {
+    // One growth for the whole burst rather than a doubling every few particles, never past what the
+    // system may hold.
+    const std::size_t limit = static_cast<std::size_t>(std::max<std::int32_t>(maxParticles_, 0));
+    const std::size_t wanted =
+        std::min(particles_.size() + static_cast<std::size_t>(std::max(count, 0)), limit);
+    if (wanted > particles_.capacity()) {
+        particles_.reserve(std::min(std::max(wanted, particles_.capacity() * 2), limit));
+    }
     for (std::int32_t i = 0; i < count; ++i) {
         Spawn();
     }

@@ -1,6 +1,7 @@
 #include "Engine/Render/Components/RopeMesh.h"
 
 #include "Engine/Core/GameObject.h"
+#include "Engine/Core/ReserveGrowing.h"
 #include "Engine/Render/RenderList.h"
 #include "Engine/Render/RenderWorld.h"
 
@@ -33,6 +34,9 @@ void RopeMesh::Rebuild(std::optional<glm::vec3> cameraPosition) {
     const std::vector<glm::vec3>& points = rope_->points();
     const int sides = std::max(sides_, 3);
     mesh_.Refill([&](std::vector<Vertex>& vertices, std::vector<std::uint32_t>& indices) {
+        // The rope's point count rarely changes: its whole tube fits the storage of the last one.
+        ReserveGrowing(vertices, points.size() * static_cast<std::size_t>(sides + 1));
+        ReserveGrowing(indices, (points.size() - 1) * static_cast<std::size_t>(sides) * 6);
         // A frame carried along the chain so that the tube does not twist between rings.
         glm::vec3 reference =
             std::abs(points.back().y - points.front().y) < 0.9f * glm::distance(points.back(), points.front())

@@ -8,7 +8,10 @@ namespace Engine {
 Material& SurfaceRenderer::material() {
     if (!instance_) {
         instance_ = std::make_shared<Material>(*sharedMaterial_);
+    } else if (!instanceInUse_) {
+        *instance_ = *sharedMaterial_;
     }
+    instanceInUse_ = true;
     return *instance_;
 }
 
@@ -16,6 +19,7 @@ void SurfaceRenderer::SetSharedMaterial(std::shared_ptr<Material> material) {
     if (material) {
         sharedMaterial_ = std::move(material);
         instance_.reset();
+        instanceInUse_ = false;
     }
 }
 

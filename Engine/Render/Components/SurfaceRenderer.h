@@ -21,9 +21,13 @@ public:
     const std::shared_ptr<Material>& sharedMaterialPtr() const { return sharedMaterial_; }
     // A null material is ignored. Drops this renderer's own instance.
     void SetSharedMaterial(std::shared_ptr<Material> material);
+    // Draws with the shared material again; the instance's storage is kept, and the next
+    // `material()` copies the shared one into it afresh (an effect that comes and goes allocates
+    // once).
+    void DropMaterialInstance() { instanceInUse_ = false; }
     // The material drawn with: the instance once there is one, else the shared one.
-    Material& drawnMaterial() const { return instance_ ? *instance_ : *sharedMaterial_; }
-    bool hasMaterialInstance() const { return static_cast<bool>(instance_); }
+    Material& drawnMaterial() const { return instanceInUse_ ? *instance_ : *sharedMaterial_; }
+    bool hasMaterialInstance() const { return instanceInUse_; }
 
     bool castShadows() const { return castShadows_; }
     void SetCastShadows(bool cast) { castShadows_ = cast; }
@@ -47,6 +51,7 @@ protected:
 private:
     std::shared_ptr<Material> sharedMaterial_;
     std::shared_ptr<Material> instance_;
+    bool instanceInUse_ = false;
     bool castShadows_ = true;
     bool receiveShadows_ = true;
 };

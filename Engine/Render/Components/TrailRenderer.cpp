@@ -1,5 +1,6 @@
 #include "Engine/Render/Components/TrailRenderer.h"
 
+#include "Engine/Core/ReserveGrowing.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Render/RenderList.h"
 #include "Engine/Render/RenderWorld.h"
@@ -7,6 +8,10 @@
 #include <algorithm>
 
 namespace Engine {
+
+namespace {
+constexpr float kPlannedFrameRate = 60.0f;
+}
 
 TrailRenderer::TrailRenderer() {
     Material& look = sharedMaterial();
@@ -39,6 +44,11 @@ void TrailRenderer::LateUpdate() {
     }
     const glm::vec3 position = transform().position();
     if (points_.empty() || glm::distance(points_.back().position, position) >= minVertexDistance_) {
+        if (points_.capacity() == 0) {
+            // At most one point a frame lives `time` seconds: room for that at a 60 Hz display from
+            // the start, instead of a doubling every few frames while the trail first stretches out.
+            points_.reserve(static_cast<std::size_t>(std::max(time_, 0.0f) * kPlannedFrameRate) + 1);
+        }
         points_.push_back(Point{position, now});
     }
 }
@@ -49,6 +59,10 @@ void TrailRenderer::Collect(const CameraView& camera, RenderWorld& world, Render
     std::vector<float>& ages = ages_;
     path.clear();
     ages.clear();
+    // Everything below follows the stored points plus the head, so it grows when they do.
+    const std::size_t most = points_.capacity() + 1;
+    ReserveGrowing(path, most);
+    ReserveGrowing(ages, most);
     const double now = scene().time().time();
     for (const Point& point : points_) {
         path.push_back(point.position);
@@ -63,6 +77,8 @@ void TrailRenderer::Collect(const CameraView& camera, RenderWorld& world, Render
         return;
     }
     mesh_.Refill([&](std::vector<Vertex>& vertices, std::vector<std::uint32_t>& indices) {
+        ReserveGrowing(vertices, 2 * most);
+        ReserveGrowing(indices, 6 * most);
         const float lifetime = std::max(time_, 1e-4f);
         for (std::size_t i = 0; i < path.size(); ++i) {
             const glm::vec3 tangent = path[std::min(i + 1, path.size() - 1)] - path[i == 0 ? 0 : i - 1];

@@ -38,6 +38,25 @@ TEST_F(WorldFixture, MaterialInstanceIsPerRendererAndSharedMaterialIsShared) {
     EXPECT_EQ(list.items[1].material, &b.material());
 }
 
+TEST_F(WorldFixture, ADroppedInstanceDrawsTheSharedMaterialAndComesBackAsAFreshCopy) {
+    MeshRenderer& shape = RenderTest::AddShape(scene, PrimitiveType::Cube, {0, 0, 0});
+    shape.sharedMaterial().SetColor(Color(1, 0, 0, 1));
+    shape.material().SetColor(Color(1, 0, 0, 0.25f));
+    shape.material().SetTransparent(true);
+    Material* const instance = &shape.material();
+
+    shape.DropMaterialInstance();
+    EXPECT_FALSE(shape.hasMaterialInstance());
+    EXPECT_EQ(&shape.drawnMaterial(), &shape.sharedMaterial());
+
+    shape.sharedMaterial().SetColor(Color(0, 1, 0, 1));
+    Material& again = shape.material();
+    EXPECT_EQ(&again, instance) << "the storage is reused";
+    EXPECT_EQ(again.color(), Color(0, 1, 0, 1)) << "copied from the shared material as it is now";
+    EXPECT_FALSE(again.transparent()) << "nothing of the earlier fade is left";
+    EXPECT_EQ(&shape.drawnMaterial(), &again);
+}
+
 TEST_F(WorldFixture, DisabledOrInactiveOrDestroyedRenderersAreNotDrawn) {
     MeshRenderer& hidden = RenderTest::AddShape(scene, PrimitiveType::Sphere, {0, 0, 0});
     MeshRenderer& inactive = RenderTest::AddShape(scene, PrimitiveType::Sphere, {0, 0, 0});

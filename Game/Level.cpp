@@ -31,6 +31,9 @@ void Level::ManualStart(const HeroSettings& hero) {
 }
 
 void Level::ForceClear() {
+    if (cleared_) {
+        return; // the goal reports the hero on every step it stays inside: the clear happens once
+    }
     end_ = true;
     cleared_ = true;
     if (Tarnwick::Player* hero = player_.get()) {
@@ -39,9 +42,8 @@ void Level::ForceClear() {
     // The gate's veil goes: the hero comes to rest just past it, and the camera behind would
     // otherwise look at the celebration through its tint.
     if (Tarnwick::Goal* goal = Goal.get()) {
-        // The goal reports the hero every step it stays inside: the list keeps its capacity.
-        goal->gameObject().GetComponentsInChildren(veils_);
-        for (Engine::MeshRenderer* veil : veils_) {
+        for (Engine::MeshRenderer* veil :
+             goal->gameObject().GetComponentsInChildren<Engine::MeshRenderer>()) {
             veil->SetEnabled(false);
         }
     }

@@ -8,10 +8,6 @@
 #include <glm/vec2.hpp>
 #include <vector>
 
-namespace Engine {
-class MeshRenderer;
-}
-
 namespace Tarnwick {
 
 class Player;
@@ -65,7 +61,6 @@ private:
     bool cleared_ = false;
     Engine::Ref<Tarnwick::Player> player_;
     float startZ_ = 0.0f;
-    std::vector<Engine::MeshRenderer*> veils_;
 };
 
 } // namespace Tarnwick

@@ -9,9 +9,8 @@ namespace Engine {
 // moves the free points by Verlet integration under gravity and then relaxes the constraints a few
 // times. When the ends stand further apart than the rope is long, the chain runs straight between
 // them (it cannot pull its pinned ends): that line is the one solution of the constraints, so a taut
-// step lays it out at once instead of relaxing towards it. A slack step stops relaxing once the
-// corrections have become too small to see, and a chain at rest between ends that stay put is not
-// stepped at all.
+// step lays it out at once instead of relaxing towards it. A chain at rest between ends that stay put
+// is not stepped at all.
 class VerletRope {
 public:
     explicit VerletRope(int segments = 12);
@@ -45,8 +44,8 @@ public:
 
 private:
     void LayStraight(const glm::vec3& start, const glm::vec3& end);
-    // Relaxes the constraints until the largest correction falls below the settling tolerance or the
-    // iterations run out.
+    // Relaxes every constraint `iterations` times, start to end, each time on the positions the time
+    // before left (Gauss-Seidel).
     void Relax();
     // The largest distance a free point moved in the last step.
     float LargestMove() const;

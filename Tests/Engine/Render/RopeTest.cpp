@@ -3,6 +3,8 @@
 #include "Engine/Render/Components/RopeMesh.h"
 #include "Engine/Render/VerletRope.h"
 #include "RenderTestScene.h"
+#include "Tests/Support/RopeRuns.h"
+#include "Tests/Support/SequentialVerletRope.h"
 
 #include <algorithm>
 #include <glm/geometric.hpp>
@@ -59,6 +61,39 @@ TEST(VerletRopeTest, SettledRopeRestsUntilAnEndOrItsLengthChanges) {
     shortened.SetLength(1.5f);
     shortened.Step(1.0f / 120.0f, start, {1, 0, 0});
     EXPECT_GT(shortened.points()[8].y, hanging[8].y) << "a shorter rope pulls its middle up";
+}
+
+// How far the engine's rope may be from the plain step, in metres. A phone screen 2400 pixels tall
+// under the game's 60° field of view shows a pixel as 0.48 mm for each metre of distance; the camera
+// follows 15 m behind the hero, where a pixel is 7 mm, so this is a seventh of one. Even at 2 m, the
+// nearest the hero's ropes are drawn to the lens, it is a pixel. (A rope stopped at rest sits up to
+// 0.15 mm from where the plain step lets it creep, and a sudden end move carries that into the swing.)
+constexpr float kSameLook = 1e-3f;
+
+TEST(VerletRopeTest, DrawsTheSameChainAsThePlainStep) {
+    struct Case {
+        const char* name;
+        TestSupport::RopeRun run;
+        bool comesToRest;
+    };
+    const Case cases[] = {
+        {"thrown, swung under and pulled back", TestSupport::SwingRun(), false},
+        {"between still ends", TestSupport::RestingRun(), true},
+        {"at rest, then an end jumps away and back", TestSupport::EndJumpRun(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto rope = TestSupport::RopeFor<VerletRope>(c.run);
+        auto plain = TestSupport::RopeFor<TestSupport::SequentialVerletRope>(c.run);
+        float largest = 0.0f;
+        int restingSteps = 0;
+        TestSupport::StepBoth(c.run, 3840, rope, plain, [&] {
+            largest = std::max(largest, TestSupport::PointGap(rope.points(), plain.points()));
+            restingSteps += rope.resting() ? 1 : 0;
+        });
+        EXPECT_LT(largest, kSameLook);
+        EXPECT_EQ(restingSteps > 0, c.comesToRest) << restingSteps << " steps skipped at rest";
+    }
 }
 
 struct RopeFixture : ::testing::Test {

@@ -76,8 +76,12 @@ TEST(VerletRopeTest, DrawsTheSameChainAsThePlainStep) {
         TestSupport::RopeRun run;
         bool comesToRest;
     };
+    // An odd number of segments puts the constraint at the pinned end on the other diagonals.
+    TestSupport::RopeRun oddChain = TestSupport::SwingRun();
+    oddChain.segments = 7;
     const Case cases[] = {
         {"thrown, swung under and pulled back", TestSupport::SwingRun(), false},
+        {"the same on seven segments", oddChain, false},
         {"between still ends", TestSupport::RestingRun(), true},
         {"at rest, then an end jumps away and back", TestSupport::EndJumpRun(), true},
     };

@@ -45,6 +45,8 @@ void Player::ManualStart(const HeroSettings& settings, Engine::Transform& level,
     level_ = level;
     hookPoints_ = std::move(hookPoints);
     hookPointPrefab_ = settings.hookPointPrefab;
+    MakeHookPoints();
+    PrepareEffects();
     onHookCaught_ = settings.onHookCaught;
     onCrash_ = settings.onCrash;
     InitializeHook(Left);

@@ -184,6 +184,7 @@ Engine::Routine Main::CoLevel() {
         levelMoveRequest_.reset();
         StoreLevelIndex();
     } else if (level_->Cleared()) {
+        ++levelClearCount_;
         OnCleared();
         if (levelComplete) {
             levelComplete->Show();
@@ -252,7 +253,10 @@ void Main::OnCleared() {
         // at the pieces falling; under the level, so a burst still falling when the next level
         // loads goes with it.
         const glm::vec3 above = hero->RootBone->position() + glm::vec3(0.0f, 4.0f, 5.0f);
-        scene().Instantiate(*ConfettiPrefab, above, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), &level_->transform());
+        if (confetti_.prefab() != ConfettiPrefab) {
+            confetti_.Prepare(scene(), ConfettiPrefab, &level_->transform(), 0);
+        }
+        confetti_.Spawn(above, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), &level_->transform());
     }
 }
 
@@ -297,6 +301,8 @@ void Main::LoadLevel() {
         levelName_ = name;
     }
     ++levelLoadCount_;
+    // The clear's burst is made with the level, so the clear itself makes no objects.
+    confetti_.Prepare(scene(), ConfettiPrefab, &level_->transform(), 1);
     music_.SetLevel(levelName_);
     const HeroSettings settings = heroSettings();
     level_->ManualStart(settings);

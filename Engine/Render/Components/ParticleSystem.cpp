@@ -12,7 +12,10 @@ namespace Engine {
 
 namespace {
 constexpr glm::vec3 kGravity(0.0f, -9.81f, 0.0f);
-}
+// Each particle is drawn as one quad.
+constexpr std::size_t kVerticesPerParticle = 4;
+constexpr std::size_t kIndicesPerParticle = 6;
+} // namespace
 
 ParticleSystem::ParticleSystem() {
     Material& look = sharedMaterial();
@@ -53,6 +56,13 @@ void ParticleSystem::Emit(std::int32_t count) {
     for (std::int32_t i = 0; i < count; ++i) {
         Spawn();
     }
+}
+
+void ParticleSystem::Reserve(std::int32_t count) {
+    const auto held =
+        static_cast<std::size_t>(std::clamp(count, 0, std::max<std::int32_t>(maxParticles_, 0)));
+    particles_.reserve(held);
+    mesh_.Reserve(held * kVerticesPerParticle, held * kIndicesPerParticle);
 }
 
 void ParticleSystem::Spawn() {
@@ -105,8 +115,8 @@ void ParticleSystem::Collect(const CameraView& camera, RenderWorld& world, Rende
         return;
     }
     mesh_.Refill([&](std::vector<Vertex>& vertices, std::vector<std::uint32_t>& indices) {
-        vertices.reserve(particles_.size() * 4);
-        indices.reserve(particles_.size() * 6);
+        vertices.reserve(particles_.size() * kVerticesPerParticle);
+        indices.reserve(particles_.size() * kIndicesPerParticle);
         const glm::vec3 cameraRight = camera.right();
         const glm::vec3 cameraUp = camera.up();
         for (const Particle& particle : particles_) {

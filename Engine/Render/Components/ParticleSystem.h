@@ -35,6 +35,9 @@ public:
     void Stop();
     void Clear();
     void Emit(std::int32_t count);
+    // Makes room for `count` live particles (never more than the system may hold) and their quads,
+    // so bursts and draws up to that many allocate nothing.
+    void Reserve(std::int32_t count);
     bool isPlaying() const { return playing_; }
     std::size_t particleCount() const { return particles_.size(); }
     const std::vector<Particle>& particles() const { return particles_; }

@@ -4,6 +4,14 @@
 
 namespace Tarnwick {
 
+void EffectBurst::ReturnTo(Engine::Transform& holder) {
+    returnTo_ = holder;
+    gameObject().GetComponentsInChildren(systems_, true);
+    for (Engine::ParticleSystem* particles : systems_) {
+        particles->Reserve(Count);
+    }
+}
+
 void EffectBurst::Start() {
     age_ = 0.0f;
     gameObject().GetComponentsInChildren(systems_);

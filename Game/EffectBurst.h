@@ -19,8 +19,9 @@ public:
     std::int32_t Count = 20; // particles per system
     float Lifetime = 1.5f;   // seconds of game time until the object goes
 
-    // Where the object goes when its effect is over instead of being destroyed: an inactive holder.
-    void ReturnTo(Engine::Transform& holder) { returnTo_ = holder; }
+    // Makes the effect a pool's: when it is over the object goes under `holder` (inactive) instead
+    // of being destroyed. Its systems make room for a whole burst now, so no use of it allocates.
+    void ReturnTo(Engine::Transform& holder);
 
     void Start() override;
     void Update() override;

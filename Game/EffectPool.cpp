@@ -2,7 +2,6 @@
 
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Scene.h"
-#include "Engine/Render/Components/ParticleSystem.h"
 #include "Game/EffectBurst.h"
 
 #include <utility>
@@ -25,14 +24,8 @@ void EffectPool::Prepare(Engine::Scene& scene, std::shared_ptr<const Engine::Tem
 }
 
 void EffectPool::Adopt(Engine::GameObject& effect) {
-    auto* burst = effect.GetComponent<EffectBurst>();
-    if (burst == nullptr || !holder_) {
-        return;
-    }
-    burst->ReturnTo(*holder_);
-    // Room for a whole burst now, so the first use does not grow the particle lists or their quads.
-    for (Engine::ParticleSystem* particles : effect.GetComponentsInChildren<Engine::ParticleSystem>(true)) {
-        particles->Reserve(burst->Count);
+    if (auto* burst = effect.GetComponent<EffectBurst>(); burst != nullptr && holder_) {
+        burst->ReturnTo(*holder_);
     }
 }
 

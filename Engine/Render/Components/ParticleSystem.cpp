@@ -63,6 +63,16 @@ void ParticleSystem::Reserve(std::int32_t count) {
         static_cast<std::size_t>(std::clamp(count, 0, std::max<std::int32_t>(maxParticles_, 0)));
     particles_.reserve(held);
     mesh_.Reserve(held * kVerticesPerParticle, held * kIndicesPerParticle);
+    ResolveLook(RenderWorld::Of(scene()));
+}
+
+Material& ParticleSystem::ResolveLook(RenderWorld& world) {
+    Material& look = drawnMaterial();
+    world.ResolveTexture(look);
+    if (!look.texture() && look.texturePath().empty()) {
+        look.SetTexture(world.particleTexture());
+    }
+    return look;
 }
 
 void ParticleSystem::Spawn() {
@@ -146,11 +156,7 @@ void ParticleSystem::Collect(const CameraView& camera, RenderWorld& world, Rende
             indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         }
     });
-    Material& look = drawnMaterial();
-    world.ResolveTexture(look);
-    if (!look.texture() && look.texturePath().empty()) {
-        look.SetTexture(world.particleTexture());
-    }
+    Material& look = ResolveLook(world);
     list.items.push_back(DrawItem{&mesh_, &look, glm::mat4(1.0f), castShadows(), receiveShadows()});
 }
 

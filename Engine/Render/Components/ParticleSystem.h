@@ -36,7 +36,7 @@ public:
     void Clear();
     void Emit(std::int32_t count);
     // Makes room for `count` live particles (never more than the system may hold) and their quads,
-    // so bursts and draws up to that many allocate nothing.
+    // and loads its texture, so bursts and draws up to that many allocate nothing.
     void Reserve(std::int32_t count);
     bool isPlaying() const { return playing_; }
     std::size_t particleCount() const { return particles_.size(); }
@@ -93,6 +93,8 @@ public:
 
 private:
     void Spawn();
+    // The material drawn with, its texture loaded (the soft dot when it names none).
+    Material& ResolveLook(RenderWorld& world);
 
     bool playOnAwake_ = true;
     bool playing_ = false;

@@ -195,6 +195,8 @@ private:
     // Plays `clip` once on `source` at a slightly varied pitch, as every hook sound does.
     void PlayHookSound(GrapplingHook& hook, const Clip& clip);
     void PlayOneShot(Engine::AudioSource* source, const Clip& clip, float pitch = 1.0f);
+    // Loads every clip the hero plays as the level starts, so no sound loads in play.
+    void PreloadSounds();
     // The level's transform, or none (then created objects go to the scene's top level).
     Engine::Transform* LevelTransform() const;
 

@@ -11,6 +11,9 @@ void Explode::Start() {
     if (effect_.prefab() != ExplodeEffect) {
         effect_.Prepare(scene(), ExplodeEffect, &transform(), 1);
     }
+    for (const auto& clip : Clips) {
+        Velkor::HyperCasual::EffectPlayer::Preload(clip);
+    }
 }
 
 void Explode::OnTriggerEnter(Engine::Collider& other) {

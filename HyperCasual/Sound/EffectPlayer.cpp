@@ -30,6 +30,15 @@ void EffectPlayer::PlayOneShot(Engine::AudioSource* fallback,
     }
 }
 
+void EffectPlayer::Preload(const std::shared_ptr<const Engine::AudioClip>& clip) {
+    if (clip == nullptr) {
+        return;
+    }
+    if (SoundManager* manager = SoundManager::Instance()) {
+        manager->Preload(clip->name());
+    }
+}
+
 void LoopedEffect::Play(Engine::AudioSource* fallback, const std::shared_ptr<const Engine::AudioClip>& clip) {
     if (clip == nullptr || Playing()) {
         return;

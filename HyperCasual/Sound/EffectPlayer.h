@@ -18,6 +18,10 @@ namespace EffectPlayer {
 void PlayOneShot(Engine::AudioSource* fallback, const std::shared_ptr<const Engine::AudioClip>& clip,
                  float pitch = 1.0f);
 
+// Loads the clip into the started manager ahead of its first play (a level's effects, as the level
+// starts), so that playing it later loads nothing. Without a manager it does nothing.
+void Preload(const std::shared_ptr<const Engine::AudioClip>& clip);
+
 } // namespace EffectPlayer
 
 // One looping effect (an engine hum, a jet) that the game starts and stops as its state changes.

@@ -6,7 +6,7 @@
 #include "Engine/Input/Keyboard.h"
 #include "Engine/Physics/PhysicsWorld.h"
 #include "Engine/Platform/Screen.h"
-#include "Engine/Render/Components/MeshRenderer.h"
+#include "Engine/Render/Components/PreloadDrawing.h"
 #include "Engine/Storage/PreferenceStore.h"
 #include "Engine/UI/Button.h"
 #include "Game/FollowCamera.h"
@@ -310,9 +310,9 @@ void Main::LoadLevel() {
     if (InstructionHint* hint = instructionHint.get()) {
         hint->OnLevelStart(*level_, settings.controlScheme);
     }
-    // What shows up only in play (hook points, pieces, effects) has its meshes and textures loaded
-    // now, not on its first frame on screen.
-    Engine::PreloadMeshRenderers(level_->gameObject());
+    // What shows up only in play (hook points, pieces, effects, jets) is made ready to draw now, not
+    // on its first frame on screen.
+    Engine::PreloadDrawing(level_->gameObject());
     Tarnwick::Player* hero = level_->Player();
     if (hero == nullptr || !hero->RootBone) {
         throw std::runtime_error(fmt::format("the level \"{}\" has no Player with a RootBone", levelName_));

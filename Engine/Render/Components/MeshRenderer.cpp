@@ -43,10 +43,4 @@ void MeshRenderer::Preload() {
     RenderWorld::Of(scene()).ResolveTexture(drawnMaterial());
 }
 
-void PreloadMeshRenderers(GameObject& root) {
-    for (MeshRenderer* renderer : root.GetComponentsInChildren<MeshRenderer>(true)) {
-        renderer->Preload();
-    }
-}
-
 } // namespace Engine

@@ -28,7 +28,4 @@ private:
     Ref<MeshFilter> filter_;
 };
 
-// Preload for every mesh renderer under `root`, inactive ones too.
-void PreloadMeshRenderers(GameObject& root);
-
 } // namespace Engine

@@ -29,12 +29,14 @@ void ParticleSystem::Awake() {
     if (playOnAwake_) {
         Play();
     }
-    // A steady emitter holds at most its rate times its particles' lifetime: room for that now, so
-    // that play does not grow the lists each time the emitter first runs.
-    if (emissionRateOverTime_ > 0.0f && startLifetime_ > 0.0f) {
-        const float steady = std::ceil(emissionRateOverTime_ * startLifetime_) + 1.0f;
-        Reserve(static_cast<std::int32_t>(std::min(steady, static_cast<float>(maxParticles_))));
-    }
+}
+
+void ParticleSystem::Preload() {
+    // A steady emitter holds at most its rate times its particles' lifetime.
+    const float steady = emissionRateOverTime_ > 0.0f && startLifetime_ > 0.0f
+                             ? std::ceil(emissionRateOverTime_ * startLifetime_) + 1.0f
+                             : 0.0f;
+    Reserve(static_cast<std::int32_t>(std::min(steady, static_cast<float>(maxParticles_))));
 }
 
 void ParticleSystem::Play() {

@@ -71,6 +71,9 @@ std::vector<Engine::MeshRenderer*> SightLineFade::FadedRenderers() const {
 
 void SightLineFade::Start() {
     camera_ = gameObject().GetComponent<FollowCamera>();
+    // The lists a frame fills keep their storage; room for busy stretches now.
+    fades_.reserve(spareMaterialsAtStart * 2);
+    renderers_.reserve(spareMaterialsAtStart * 2);
     spareMaterials_.reserve(spareMaterialsAtStart * 2);
     while (spareMaterials_.size() < spareMaterialsAtStart) {
         spareMaterials_.push_back(std::make_shared<Engine::Material>());

@@ -80,7 +80,7 @@ private:
     std::vector<Engine::MeshRenderer*> renderers_;
     // Material instances lent to faded renderers and taken back once they are opaque, so fades in
     // play allocate none (the stock grows if more renderers fade at once than it holds).
-    static constexpr std::size_t spareMaterialsAtStart = 8;
+    static constexpr std::size_t spareMaterialsAtStart = 16;
     std::vector<std::shared_ptr<Engine::Material>> spareMaterials_;
 };
 

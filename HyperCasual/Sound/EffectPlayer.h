@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 
 namespace Velkor::HyperCasual {
 
@@ -36,7 +35,8 @@ public:
 private:
     Engine::Ref<Engine::AudioSource> fallback_;
     std::int32_t channel_ = -1;
-    std::string clipName_;
+    // The clip playing on the manager's channel (held rather than its name: no copy per effect).
+    std::shared_ptr<const Engine::AudioClip> clip_;
 };
 
 } // namespace Velkor::HyperCasual

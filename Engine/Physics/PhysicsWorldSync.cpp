@@ -164,14 +164,15 @@ void PhysicsWorld::RebuildStructure() {
         binding.owner = owner;
         const bool movable = owner != nullptr;
         const glm::vec3 scale = collider->transform().lossyScale();
-        if (binding.dirty || binding.shape == nullptr || binding.shapeMovable != movable ||
-            !SameVector(scale, binding.shapeScale)) {
+        if ((binding.dirty && !binding.shapeStays) || binding.shape == nullptr ||
+            binding.shapeMovable != movable || !SameVector(scale, binding.shapeScale)) {
             binding.object.reset(); // it may still point at the old shape
             binding.shape = collider->CreateShape(scale, movable);
             binding.shapeScale = scale;
             binding.shapeMovable = movable;
         }
         binding.dirty = false;
+        binding.shapeStays = false;
         if (owner != nullptr && !collider->isTrigger()) {
             binding.partOfBody = true;
             owner->binding().shapeDirty = true;

@@ -21,8 +21,9 @@ std::vector<glm::vec3> Particles(const Engine::GameObject& effect) {
     return state;
 }
 
-// Two bursts at two places (the particles outlive the effect, so a copy must start from none), one after the other, made by `spawn`; the particles of each and the
-// next random number after them.
+// Two bursts at two places, one after the other, made by `spawn`: the particles of each and the
+// next random number after them. The particles outlive the effect, so a copy used again must start
+// from none.
 template <class Spawn>
 std::pair<std::vector<glm::vec3>, float> TwoBursts(PropsScene& props, Spawn spawn) {
     props.scene().random().InitState(7);

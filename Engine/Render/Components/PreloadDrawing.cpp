@@ -3,6 +3,8 @@
 #include "Engine/Core/GameObject.h"
 #include "Engine/Render/Components/MeshRenderer.h"
 #include "Engine/Render/Components/ParticleSystem.h"
+#include "Engine/Render/Components/RopeMesh.h"
+#include "Engine/Render/RenderWorld.h"
 
 namespace Engine {
 
@@ -12,6 +14,11 @@ void PreloadDrawing(GameObject& root) {
     }
     for (ParticleSystem* particles : root.GetComponentsInChildren<ParticleSystem>(true)) {
         particles->Preload();
+    }
+    // A tube built once from the rope as it lies sizes the storage every later one fits in.
+    for (RopeMesh* rope : root.GetComponentsInChildren<RopeMesh>(true)) {
+        rope->Rebuild();
+        RenderWorld::Of(root.scene()).ResolveTexture(rope->drawnMaterial());
     }
 }
 

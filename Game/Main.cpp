@@ -6,6 +6,7 @@
 #include "Engine/Input/Keyboard.h"
 #include "Engine/Physics/PhysicsWorld.h"
 #include "Engine/Platform/Screen.h"
+#include "Engine/Render/Components/PreloadDrawing.h"
 #include "Engine/Storage/PreferenceStore.h"
 #include "Engine/UI/Button.h"
 #include "Game/FollowCamera.h"
@@ -184,6 +185,7 @@ Engine::Routine Main::CoLevel() {
         levelMoveRequest_.reset();
         StoreLevelIndex();
     } else if (level_->Cleared()) {
+        ++levelClearCount_;
         OnCleared();
         if (levelComplete) {
             levelComplete->Show();
@@ -252,7 +254,10 @@ void Main::OnCleared() {
         // at the pieces falling; under the level, so a burst still falling when the next level
         // loads goes with it.
         const glm::vec3 above = hero->RootBone->position() + glm::vec3(0.0f, 4.0f, 5.0f);
-        scene().Instantiate(*ConfettiPrefab, above, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), &level_->transform());
+        if (confetti_.prefab() != ConfettiPrefab) {
+            confetti_.Prepare(scene(), ConfettiPrefab, &level_->transform(), 0);
+        }
+        confetti_.Spawn(above, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), &level_->transform());
     }
 }
 
@@ -297,12 +302,17 @@ void Main::LoadLevel() {
         levelName_ = name;
     }
     ++levelLoadCount_;
+    // The clear's burst is made with the level, so the clear itself makes no objects.
+    confetti_.Prepare(scene(), ConfettiPrefab, &level_->transform(), 1);
     music_.SetLevel(levelName_);
     const HeroSettings settings = heroSettings();
     level_->ManualStart(settings);
     if (InstructionHint* hint = instructionHint.get()) {
         hint->OnLevelStart(*level_, settings.controlScheme);
     }
+    // What shows up only in play (hook points, pieces, effects, jets) is made ready to draw now, not
+    // on its first frame on screen.
+    Engine::PreloadDrawing(level_->gameObject());
     Tarnwick::Player* hero = level_->Player();
     if (hero == nullptr || !hero->RootBone) {
         throw std::runtime_error(fmt::format("the level \"{}\" has no Player with a RootBone", levelName_));

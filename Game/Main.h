@@ -9,6 +9,7 @@
 #include "Engine/Render/Components/ParticleSystem.h"
 #include "Engine/UI/Button.h"
 #include "Game/AbTests.h"
+#include "Game/EffectPool.h"
 #include "Game/FollowCamera.h"
 #include "Game/HeroSettings.h"
 #include "Game/InstructionHint.h"
@@ -94,6 +95,9 @@ public:
     // The name the current level was loaded by, and how many loads have succeeded so far.
     const std::string& levelName() const { return levelName_; }
     std::int64_t levelLoadCount() const { return levelLoadCount_; }
+    // How many clears the level routine has handled (each: the save, the level's end reports, the
+    // confetti and the panel).
+    std::int64_t levelClearCount() const { return levelClearCount_; }
     // The music of the current level's theme.
     const ThemeMusic& music() const { return music_; }
 
@@ -136,6 +140,8 @@ private:
     bool awaitingNextLevel_ = false;
     std::string levelName_;
     std::int64_t levelLoadCount_ = 0;
+    std::int64_t levelClearCount_ = 0;
+    EffectPool confetti_;
     ThemeMusic music_;
 };
 

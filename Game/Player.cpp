@@ -45,6 +45,9 @@ void Player::ManualStart(const HeroSettings& settings, Engine::Transform& level,
     level_ = level;
     hookPoints_ = std::move(hookPoints);
     hookPointPrefab_ = settings.hookPointPrefab;
+    MakeHookPoints();
+    PrepareEffects();
+    PreloadSounds();
     onHookCaught_ = settings.onHookCaught;
     onCrash_ = settings.onCrash;
     InitializeHook(Left);
@@ -62,6 +65,17 @@ void Player::ManualStart(const HeroSettings& settings, Engine::Transform& level,
         AttachCollisionHandler(*RootBone);
     }
     HoldStartPose();
+}
+
+void Player::PreloadSounds() {
+    for (const Clip* clip : {&HookThrowClip, &HookClutchClip, &HookRetractClip, &JetPropelClip}) {
+        Velkor::HyperCasual::EffectPlayer::Preload(*clip);
+    }
+    for (const std::vector<Clip>* clips : {&CrashClips, &NearMissClips}) {
+        for (const Clip& clip : *clips) {
+            Velkor::HyperCasual::EffectPlayer::Preload(clip);
+        }
+    }
 }
 
 void Player::ManualUpdate(float deltaTime, bool pointerDown, glm::vec2 pointerPos,

@@ -15,9 +15,11 @@
 #include "Engine/Render/Components/Rope.h"
 #include "Engine/Render/Components/RopeMesh.h"
 #include "Engine/Render/Components/SurfaceRenderer.h"
+#include "Game/EffectPool.h"
 #include "Game/HeroSettings.h"
 #include "HyperCasual/Sound/EffectPlayer.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <glm/vec2.hpp>
@@ -55,8 +57,8 @@ public:
         Engine::Ref<Engine::GameObject> PropelEffect;
         // The jet loop as it plays, on the sound manager or on LoopAudioSource.
         Velkor::HyperCasual::LoopedEffect JetLoop;
-        // The hook point this hand made from the template: every later aim of the hand moves it
-        // instead of making another one.
+        // The hook point this hand owns, made from the template as the level starts: every aim of
+        // the hand moves it instead of making another one.
         Engine::Ref<Engine::Transform> ownHookPoint;
 
         template <class V>
@@ -193,6 +195,8 @@ private:
     // Plays `clip` once on `source` at a slightly varied pitch, as every hook sound does.
     void PlayHookSound(GrapplingHook& hook, const Clip& clip);
     void PlayOneShot(Engine::AudioSource* source, const Clip& clip, float pitch = 1.0f);
+    // Loads every clip the hero plays as the level starts, so no sound loads in play.
+    void PreloadSounds();
     // The level's transform, or none (then created objects go to the scene's top level).
     Engine::Transform* LevelTransform() const;
 
@@ -201,6 +205,7 @@ private:
     void ReleaseStartPose();
 
     // Aiming (PlayerTargeting.cpp).
+    void MakeHookPoints();
     void RaycastHookTarget(GrapplingHook& hook, glm::vec2 pointerPos);
 
     // Steering and effects (PlayerMotion.cpp).
@@ -211,14 +216,21 @@ private:
 
     // Crashes and near misses (PlayerContacts.cpp).
     void AttachCollisionHandler(Engine::Transform& parent);
-    void SpawnEffect(const std::shared_ptr<const Engine::Template>& prefab, glm::vec3 position,
-                     Engine::Transform* parent, const glm::vec3* upAxis);
+    // The effects' pools, filled as the level starts with what the shipped levels show at once at
+    // most (a busier stretch makes more copies, which the pools keep).
+    static constexpr std::size_t CrashEffectsAtOnce = 3;
+    static constexpr std::size_t NearMissEffectsAtOnce = 3;
+    void PrepareEffects();
+    void SpawnEffect(EffectPool& pool, const std::shared_ptr<const Engine::Template>& prefab,
+                     glm::vec3 position, Engine::Transform* parent, const glm::vec3* upAxis);
 
     // From ManualStart: the level's root (for flying hook ends and crash effects), the parent of the
     // hook points made by aiming and the template they are made from.
     Engine::Ref<Engine::Transform> level_;
     Engine::Ref<Engine::Transform> hookPoints_;
     std::shared_ptr<const Engine::Template> hookPointPrefab_;
+    EffectPool crashEffects_;
+    EffectPool nearMissEffects_;
     std::function<void()> onHookCaught_;
     std::function<void()> onCrash_;
     float hookThrowTimer_ = 0.0f;

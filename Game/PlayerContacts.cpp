@@ -50,7 +50,7 @@ void Player::HandleCrash(Engine::Collider& otherCol, glm::vec3 point, glm::vec3 
         onCrash_();
     }
     const glm::vec3 up = normal;
-    SpawnEffect(CrashEffectPrefab, point + normal * 0.5f, LevelTransform(), &up);
+    SpawnEffect(crashEffects_, CrashEffectPrefab, point + normal * 0.5f, LevelTransform(), &up);
     if (!CrashClips.empty()) {
         const auto index = scene().random().Range(0, static_cast<std::int32_t>(CrashClips.size()));
         PlayOneShot(CrashAudioSource.get(), CrashClips[static_cast<std::size_t>(index)]);
@@ -81,20 +81,28 @@ void Player::HandleProximityExit(Engine::Collider& otherCol, std::int32_t veloci
     }
     // Passing through the goal sounds like a near miss but shows nothing.
     if (name != "Goal") {
-        SpawnEffect(NearMissEffectPrefab, overlapPoint + glm::vec3(0.0f, 0.2f, 0.0f), NearMissTransform.get(),
-                    nullptr);
+        SpawnEffect(nearMissEffects_, NearMissEffectPrefab, overlapPoint + glm::vec3(0.0f, 0.2f, 0.0f),
+                    NearMissTransform.get(), nullptr);
     }
 }
 
-void Player::SpawnEffect(const std::shared_ptr<const Engine::Template>& prefab, glm::vec3 position,
-                         Engine::Transform* parent, const glm::vec3* upAxis) {
+void Player::PrepareEffects() {
+    crashEffects_.Prepare(scene(), CrashEffectPrefab, LevelTransform(), CrashEffectsAtOnce);
+    nearMissEffects_.Prepare(scene(), NearMissEffectPrefab, LevelTransform(), NearMissEffectsAtOnce);
+}
+
+void Player::SpawnEffect(EffectPool& pool, const std::shared_ptr<const Engine::Template>& prefab,
+                         glm::vec3 position, Engine::Transform* parent, const glm::vec3* upAxis) {
     if (prefab == nullptr) {
         return;
     }
-    Engine::GameObject& effect =
-        scene().Instantiate(*prefab, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), parent);
-    if (upAxis != nullptr && glm::length(*upAxis) > 0.0f) {
-        effect.transform().SetRotation(glm::rotation(glm::vec3(0.0f, 1.0f, 0.0f), glm::normalize(*upAxis)));
+    if (pool.prefab() != prefab) {
+        // A template set after the start: a pool of its own, filled by use.
+        pool.Prepare(scene(), prefab, LevelTransform(), 0);
+    }
+    Engine::GameObject* effect = pool.Spawn(position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), parent);
+    if (effect != nullptr && upAxis != nullptr && glm::length(*upAxis) > 0.0f) {
+        effect->transform().SetRotation(glm::rotation(glm::vec3(0.0f, 1.0f, 0.0f), glm::normalize(*upAxis)));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "Engine/Math/Ray.h"
 #include "Engine/Physics/Layers.h"
 #include "Engine/Physics/PhysicsWorld.h"
+#include "Game/HookPoint.h"
 #include "Game/Player.h"
 
 namespace Tarnwick {
@@ -12,6 +13,24 @@ namespace {
 constexpr float AimRange = 100.0f;
 constexpr float AimDistanceInTheOpen = 65.0f;
 } // namespace
+
+void Player::MakeHookPoints() {
+    if (hookPointPrefab_ == nullptr) {
+        return;
+    }
+    // Made with the level rather than at each hand's first press, so play itself creates no objects;
+    // hidden until the hand aims (their Start would hide them only a frame later).
+    for (GrapplingHook* hook : {&Left, &Right}) {
+        if (hook->ownHookPoint) {
+            continue;
+        }
+        Engine::GameObject& created = scene().Instantiate(*hookPointPrefab_, hookPoints_.get());
+        if (auto* point = created.GetComponent<HookPoint>()) {
+            point->ToggleIndicator(false);
+        }
+        hook->ownHookPoint = created.transform();
+    }
+}
 
 void Player::RaycastHookTarget(GrapplingHook& hook, glm::vec2 pointerPos) {
     if (!mainCamera_) {
@@ -39,10 +58,11 @@ void Player::RaycastHookTarget(GrapplingHook& hook, glm::vec2 pointerPos) {
     }
     const glm::quat upright(1.0f, 0.0f, 0.0f, 0.0f);
     if (Engine::Transform* own = hook.ownHookPoint.get()) {
-        // The hand's earlier point is out of use by now (the other hand has thrown since, and the
+        // The hand's point is hidden or out of use by now (the other hand has thrown since, and the
         // retract hid its indicator): it moves to the new aim.
         own->SetPositionAndRotation(point, upright);
     } else {
+        // Only when the point made with the level is gone.
         Engine::GameObject& created =
             scene().Instantiate(*hookPointPrefab_, point, upright, hookPoints_.get());
         hook.ownHookPoint = created.transform();

@@ -16,6 +16,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/matrix.hpp>
 #include <memory>
+#include <utility>
 
 namespace Tarnwick {
 
@@ -70,6 +71,13 @@ std::vector<Engine::MeshRenderer*> SightLineFade::FadedRenderers() const {
 
 void SightLineFade::Start() {
     camera_ = gameObject().GetComponent<FollowCamera>();
+    // The lists a frame fills keep their storage; room for busy stretches now.
+    fades_.reserve(spareMaterialsAtStart * 2);
+    renderers_.reserve(spareMaterialsAtStart * 2);
+    spareMaterials_.reserve(spareMaterialsAtStart * 2);
+    while (spareMaterials_.size() < spareMaterialsAtStart) {
+        spareMaterials_.push_back(std::make_shared<Engine::Material>());
+    }
 }
 
 void SightLineFade::LateUpdate() {
@@ -182,8 +190,13 @@ void SightLineFade::MarkRenderer(Engine::MeshRenderer& renderer) {
 void SightLineFade::Apply(Engine::MeshRenderer& renderer, float opacity) {
     if (opacity >= 1.0f) {
         // Back to the shared material: drawn opaque again, casting shadows, batched with its kind.
-        renderer.DropMaterialInstance();
+        if (std::shared_ptr<Engine::Material> storage = renderer.TakeMaterialInstance()) {
+            spareMaterials_.push_back(std::move(storage));
+        }
         return;
+    }
+    if (!spareMaterials_.empty() && renderer.LendMaterialInstance(spareMaterials_.back())) {
+        spareMaterials_.pop_back();
     }
     const Engine::Material& shared = renderer.sharedMaterial();
     Engine::Material& own = renderer.material();

@@ -6,7 +6,9 @@
 #include "Engine/Physics/RaycastHit.h"
 #include "Engine/Render/Components/MeshRenderer.h"
 
+#include <cstddef>
 #include <glm/vec3.hpp>
+#include <memory>
 #include <vector>
 
 namespace Tarnwick {
@@ -67,7 +69,7 @@ private:
     // starts.
     void GatherDecorations(Engine::Transform& hero);
     void MarkRenderer(Engine::MeshRenderer& renderer);
-    static void Apply(Engine::MeshRenderer& renderer, float opacity);
+    void Apply(Engine::MeshRenderer& renderer, float opacity);
 
     Engine::Ref<FollowCamera> camera_;
     Engine::Ref<Engine::Transform> decoratedFor_;
@@ -76,6 +78,10 @@ private:
     // Scratch for MarkInTheWay: the ray's hits and the renderers of the object hit.
     std::vector<Engine::RaycastHit> hits_;
     std::vector<Engine::MeshRenderer*> renderers_;
+    // Material instances lent to faded renderers and taken back once they are opaque, so fades in
+    // play allocate none (the stock grows if more renderers fade at once than it holds).
+    static constexpr std::size_t spareMaterialsAtStart = 16;
+    std::vector<std::shared_ptr<Engine::Material>> spareMaterials_;
 };
 
 } // namespace Tarnwick

@@ -1,9 +1,12 @@
 // Allocations in steady frames of the shipped game: the main scene on a shipped level, idle (no finger
 // on the screen) and while the autoplay bot plays. Only frames without a level load count, and the
-// first frames after a load are left out too (new components start in them). Counters: allocations
-// and bytes per frame of the thread that steps the frames (goal: 0), the same counting every thread
-// (workers preloading the next level among them), and how many frames were counted. Each iteration
-// is one frame.
+// first frames after a load are left out too (new components start in them). The frame of a clear is
+// a level boundary as well: it commits the save record and sends the level's end reports, work done
+// once per level like a load; it is not counted as steady but reported on its own (every frame after
+// it, confetti, panel and interstitial among them, counts). Counters: allocations and bytes per frame
+// of the thread that steps the frames (goal: 0), the same counting every thread (workers preloading
+// the next level among them), how many frames were counted, and the allocations of a clear frame on
+// average with how many there were. Each iteration is one frame.
 #include "Bench/Support/AllocationCounter.h"
 #include "Engine/Assets/Resources.h"
 #include "Engine/Assets/Template.h"
@@ -52,8 +55,11 @@ void CountSteadyFrames(benchmark::State& state, SteadyGame& game) {
     const bool trace = std::getenv("TARNWICK_ALLOC_TRACE") != nullptr;
     TestSupport::AllocationTally counted;
     TestSupport::AllocationTally countedAllThreads;
+    TestSupport::AllocationTally atClears;
     std::int64_t frames = 0;
     std::int64_t loads = game.main->levelLoadCount();
+    std::int64_t clears = game.main->levelClearCount();
+    std::int64_t clearFrames = 0;
     std::int64_t sinceLoad = kSettleFrames;
     for (auto _ : state) {
         const TestSupport::AllocationTally before = TestSupport::AllocationsOfThisThread();
@@ -68,6 +74,14 @@ void CountSteadyFrames(benchmark::State& state, SteadyGame& game) {
         if (game.main->levelLoadCount() != loads) {
             loads = game.main->levelLoadCount();
             sinceLoad = 0;
+            TestSupport::DropTracesSince(traceMark);
+            continue;
+        }
+        if (game.main->levelClearCount() != clears) {
+            clears = game.main->levelClearCount();
+            atClears.count += made.count;
+            atClears.bytes += made.bytes;
+            ++clearFrames;
             TestSupport::DropTracesSince(traceMark);
             continue;
         }
@@ -87,6 +101,9 @@ void CountSteadyFrames(benchmark::State& state, SteadyGame& game) {
     state.counters["allocs_all_threads"] = static_cast<double>(countedAllThreads.count) * perFrame;
     state.counters["bytes_all_threads"] = static_cast<double>(countedAllThreads.bytes) * perFrame;
     state.counters["frames"] = static_cast<double>(frames);
+    state.counters["clear_frames"] = static_cast<double>(clearFrames);
+    state.counters["allocs_per_clear"] =
+        clearFrames > 0 ? static_cast<double>(atClears.count) / static_cast<double>(clearFrames) : 0.0;
     if (trace) {
         TestSupport::PrintAllocationSites();
     }

@@ -422,6 +422,17 @@ void Scene::RunPass(UpdatePass pass, Call call) {
         [&](Behaviour& behaviour) { Guarded([&] { call(behaviour); }); });
 }
 
+void Scene::StartAgain(Behaviour& behaviour) {
+    if (!behaviour.started_) {
+        return; // already waiting for its first Start
+    }
+    behaviour.started_ = false;
+    RefreshRunning(behaviour);
+    if (behaviour.enableNotified_) {
+        pendingStart_.emplace_back(&behaviour);
+    }
+}
+
 void Scene::RunStarts() {
     // Components created by a Start are started in the same pass.
     for (std::size_t i = 0; i < pendingStart_.size(); ++i) {

@@ -73,6 +73,11 @@ public:
     GameObject& Instantiate(const ObjectTemplate& original, const glm::vec3& position,
                             const glm::quat& rotation, Transform* parent = nullptr);
 
+    // Runs the behaviour's Start again at the next first-frame pass, where a new component's would
+    // run, and keeps it out of the frame passes until then: for objects a pool hands out again. An
+    // inactive behaviour joins that pass when it is next activated.
+    void StartAgain(Behaviour& behaviour);
+
     // Destroys at the end of the current frame (or of the next one, outside a frame).
     void Destroy(GameObject& object);
     void Destroy(Component& component);

@@ -35,7 +35,9 @@ void Collider::ShapeChanged() {
 void Collider::SetIsTrigger(bool isTrigger) {
     if (isTrigger_ != isTrigger) {
         isTrigger_ = isTrigger;
-        ShapeChanged();
+        if (world_ != nullptr) {
+            world_->MarkRoleChanged(*this);
+        }
     }
 }
 

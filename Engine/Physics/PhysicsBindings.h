@@ -49,6 +49,7 @@ struct ColliderBinding {
     // The transform's placement version when a static collider was last checked for changes; 0: never.
     std::uint64_t checkedPlacement = 0;
     bool dirty = true;        // shape or role must be rebuilt
+    bool shapeStays = false;  // with dirty: only the role changed (trigger or solid), the shape is kept
     std::size_t index = 0;    // position in the world's collider list
     EventReceivers receivers; // of the collider's object
 };

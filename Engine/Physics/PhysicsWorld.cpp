@@ -109,6 +109,7 @@ void PhysicsWorld::Register(Collider& collider) {
     ColliderBinding& binding = collider.binding();
     binding.index = colliders_.size();
     binding.dirty = true;
+    binding.shapeStays = false;
     binding.owner = nullptr;
     binding.partOfBody = false;
     colliders_.push_back(&collider);
@@ -135,6 +136,16 @@ void PhysicsWorld::Unregister(Collider& collider) {
 
 void PhysicsWorld::MarkDirty(Collider& collider) {
     collider.binding().dirty = true;
+    collider.binding().shapeStays = false;
+    structureDirty_ = true;
+}
+
+void PhysicsWorld::MarkRoleChanged(Collider& collider) {
+    ColliderBinding& binding = collider.binding();
+    if (!binding.dirty) {
+        binding.dirty = true;
+        binding.shapeStays = true;
+    }
     structureDirty_ = true;
 }
 
@@ -147,6 +158,9 @@ void PhysicsWorld::Register(Rigidbody& body) {
     binding.index = bodies_.size();
     binding.shapeDirty = true;
     binding.placed = false;
+    // Room for one solid now: a body whose colliders turn solid in play (a statue's pieces breaking
+    // loose) then lists it without allocating.
+    binding.solids.reserve(1);
     bodies_.push_back(&body);
     ++bodyObjects_[&body.gameObject()];
     body.ApplySettings();

@@ -107,6 +107,8 @@ private:
     void Register(Collider& collider);
     void Unregister(Collider& collider);
     void MarkDirty(Collider& collider);
+    // A trigger turned solid or back: rebuilt in its new role around the shape it has.
+    void MarkRoleChanged(Collider& collider);
     void Register(Rigidbody& body);
     void Unregister(Rigidbody& body);
     // Re-inserts a body whose motion type changed so that Bullet pairs it anew.

@@ -3,9 +3,11 @@
 // The Bullet objects behind a PhysicsWorld. Internal to Engine/Physics.
 
 #include "Engine/Physics/BulletDynamicsWorld.h"
+#include "Engine/Physics/BulletSolver.h"
 #include "Engine/Physics/PairFilter.h"
 #include "Engine/Physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
 namespace Engine {
@@ -27,12 +29,15 @@ struct PhysicsWorld::Bullet {
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
         // Static objects are re-boxed by hand when they move; only moving ones need it every step.
         world.setForceUpdateAllAabbs(false);
+        // The islands' union-find list is resized to the body count every step and keeps its
+        // storage: sized for the solver's bodies now, so new peaks in play do not grow it.
+        world.getSimulationIslandManager()->getUnionFind().allocate(BulletSolver::kBodies);
     }
 
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    BulletSolver solver;
     PairFilter filter;
     BulletDynamicsWorld world;
 };

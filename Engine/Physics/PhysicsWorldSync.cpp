@@ -164,14 +164,15 @@ void PhysicsWorld::RebuildStructure() {
         binding.owner = owner;
         const bool movable = owner != nullptr;
         const glm::vec3 scale = collider->transform().lossyScale();
-        if (binding.dirty || binding.shape == nullptr || binding.shapeMovable != movable ||
-            !SameVector(scale, binding.shapeScale)) {
+        if ((binding.dirty && !binding.shapeStays) || binding.shape == nullptr ||
+            binding.shapeMovable != movable || !SameVector(scale, binding.shapeScale)) {
             binding.object.reset(); // it may still point at the old shape
             binding.shape = collider->CreateShape(scale, movable);
             binding.shapeScale = scale;
             binding.shapeMovable = movable;
         }
         binding.dirty = false;
+        binding.shapeStays = false;
         if (owner != nullptr && !collider->isTrigger()) {
             binding.partOfBody = true;
             owner->binding().shapeDirty = true;
@@ -223,11 +224,16 @@ void PhysicsWorld::CollectSolids() {
 }
 
 void PhysicsWorld::SortBodies() {
-    for (Rigidbody* body : bodies_) {
-        body->binding().depth = DepthOf(body->transform());
+    // By depth, keeping the list's order among equals; the position breaks ties so that an in-place
+    // sort does it (a stable sort would take a buffer at every rebuild).
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        bodies_[i]->binding().depth = DepthOf(bodies_[i]->transform());
+        bodies_[i]->binding().index = i;
     }
-    std::stable_sort(bodies_.begin(), bodies_.end(), [](const Rigidbody* a, const Rigidbody* b) {
-        return a->binding().depth < b->binding().depth;
+    std::sort(bodies_.begin(), bodies_.end(), [](const Rigidbody* a, const Rigidbody* b) {
+        const RigidbodyBinding& x = a->binding();
+        const RigidbodyBinding& y = b->binding();
+        return x.depth != y.depth ? x.depth < y.depth : x.index < y.index;
     });
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
         bodies_[i]->binding().index = i;

@@ -2,6 +2,7 @@
 
 #include "Engine/Math/Bounds.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
@@ -44,6 +45,12 @@ public:
     // Empties the mesh and keeps its storage for the next Refill.
     void Clear() {
         Refill([](std::vector<Vertex>&, std::vector<std::uint32_t>&) {});
+    }
+    // Makes room for this many vertices and indices ahead of the first Refill, for meshes that must
+    // not allocate when they first fill (pooled effects).
+    void Reserve(std::size_t vertexCount, std::size_t indexCount) {
+        vertices_.reserve(vertexCount);
+        indices_.reserve(indexCount);
     }
     // Rebuilds the mesh in its own storage, so that a mesh remade every frame stops allocating once
     // it has reached its size: `fill(vertices, indices)` appends to the emptied lists.

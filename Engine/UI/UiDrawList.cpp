@@ -75,8 +75,14 @@ void UiDrawList::Walk(const std::vector<Canvas*>& canvases, glm::vec2 screen) {
             ordered_.push_back(canvas);
         }
     }
-    std::stable_sort(ordered_.begin(), ordered_.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+    // By sorting order, equals in scene order: an insertion sort of the few canvases, without the
+    // buffer a stable sort takes from the heap each time the UI's trees change.
+    const auto drawnBefore = [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder() < b->sortingOrder();
+    };
+    for (auto next = ordered_.begin(); next != ordered_.end(); ++next) {
+        std::rotate(std::upper_bound(ordered_.begin(), next, *next, drawnBefore), next, next + 1);
+    }
     spans_.clear();
     nodes_.clear();
     elements_.clear();

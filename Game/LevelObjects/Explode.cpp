@@ -7,6 +7,15 @@
 
 namespace Tarnwick {
 
+void Explode::Start() {
+    if (effect_.prefab() != ExplodeEffect) {
+        effect_.Prepare(scene(), ExplodeEffect, &transform(), 1);
+    }
+    for (const auto& clip : Clips) {
+        Velkor::HyperCasual::EffectPlayer::Preload(clip);
+    }
+}
+
 void Explode::OnTriggerEnter(Engine::Collider& other) {
     if (!other.gameObject().CompareTag("Player") || isExploded) {
         return;
@@ -18,7 +27,10 @@ void Explode::OnTriggerEnter(Engine::Collider& other) {
     }
     const glm::vec3 centre = p - glm::vec3(0.0f, 0.3f, 0.0f);
     if (ExplodeEffect != nullptr) {
-        scene().Instantiate(*ExplodeEffect, centre, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), &transform());
+        if (effect_.prefab() != ExplodeEffect) {
+            effect_.Prepare(scene(), ExplodeEffect, &transform(), 0);
+        }
+        effect_.Spawn(centre, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), &transform());
     }
     // The same field lifts as it pushes: a stronger blast also throws higher.
     if (auto* body = other.gameObject().GetComponent<Engine::Rigidbody>()) {

@@ -7,6 +7,7 @@
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Ref.h"
 #include "Engine/Physics/PhysicsEvents.h"
+#include "Game/EffectPool.h"
 
 #include <memory>
 #include <vector>
@@ -27,6 +28,7 @@ public:
     std::vector<std::shared_ptr<const Engine::AudioClip>> Clips;
     bool isExploded = false;
 
+    void Start() override;
     void OnTriggerEnter(Engine::Collider& other) override;
 
     template <class V>
@@ -37,6 +39,10 @@ public:
         v("AudioSource", AudioSource);
         v("Clips", Clips);
     }
+
+private:
+    // Its one burst, made with the level so the blast itself makes no objects.
+    EffectPool effect_;
 };
 
 } // namespace Tarnwick

@@ -30,13 +30,22 @@ void EffectPlayer::PlayOneShot(Engine::AudioSource* fallback,
     }
 }
 
+void EffectPlayer::Preload(const std::shared_ptr<const Engine::AudioClip>& clip) {
+    if (clip == nullptr) {
+        return;
+    }
+    if (SoundManager* manager = SoundManager::Instance()) {
+        manager->Preload(clip->name());
+    }
+}
+
 void LoopedEffect::Play(Engine::AudioSource* fallback, const std::shared_ptr<const Engine::AudioClip>& clip) {
     if (clip == nullptr || Playing()) {
         return;
     }
     if (SoundManager* manager = SoundManager::Instance()) {
         channel_ = manager->PlaySe(clip->name(), 0.0f, true);
-        clipName_ = clip->name();
+        clip_ = clip;
         return;
     }
     if (fallback != nullptr) {
@@ -61,7 +70,8 @@ void LoopedEffect::Stop() {
 bool LoopedEffect::Playing() const {
     if (const SoundManager* manager = SoundManager::Instance()) {
         const SoundManager::Channel* channel = ChannelAt(*manager, channel_);
-        if (channel != nullptr && channel->Busy() && channel->HasClipNamed(clipName_)) {
+        if (channel != nullptr && channel->Busy() && clip_ != nullptr &&
+            channel->HasClipNamed(clip_->name())) {
             return true;
         }
     }

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 
 namespace Velkor::HyperCasual {
 
@@ -17,6 +16,10 @@ namespace EffectPlayer {
 
 void PlayOneShot(Engine::AudioSource* fallback, const std::shared_ptr<const Engine::AudioClip>& clip,
                  float pitch = 1.0f);
+
+// Loads the clip into the started manager ahead of its first play (a level's effects, as the level
+// starts), so that playing it later loads nothing. Without a manager it does nothing.
+void Preload(const std::shared_ptr<const Engine::AudioClip>& clip);
 
 } // namespace EffectPlayer
 
@@ -32,7 +35,8 @@ public:
 private:
     Engine::Ref<Engine::AudioSource> fallback_;
     std::int32_t channel_ = -1;
-    std::string clipName_;
+    // The clip playing on the manager's channel (held rather than its name: no copy per effect).
+    std::shared_ptr<const Engine::AudioClip> clip_;
 };
 
 } // namespace Velkor::HyperCasual

@@ -1,6 +1,7 @@
 #include "Engine/Render/Components/MeshRenderer.h"
 
 #include "Engine/Core/GameObject.h"
+#include "Engine/Core/Scene.h"
 #include "Engine/Render/RenderWorld.h"
 
 namespace Engine {
@@ -33,6 +34,13 @@ void MeshRenderer::Collect(const CameraView&, RenderWorld& world, RenderList& li
     world.ResolveTexture(surface);
     list.items.push_back(
         DrawItem{mesh.get(), &surface, transform().localToWorldMatrix(), castShadows(), receiveShadows()});
+}
+
+void MeshRenderer::Preload() {
+    if (MeshFilter* meshFilter = filter()) {
+        meshFilter->sharedMesh();
+    }
+    RenderWorld::Of(scene()).ResolveTexture(drawnMaterial());
 }
 
 } // namespace Engine

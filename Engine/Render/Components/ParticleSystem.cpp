@@ -12,7 +12,10 @@ namespace Engine {
 
 namespace {
 constexpr glm::vec3 kGravity(0.0f, -9.81f, 0.0f);
-}
+// Each particle is drawn as one quad.
+constexpr std::size_t kVerticesPerParticle = 4;
+constexpr std::size_t kIndicesPerParticle = 6;
+} // namespace
 
 ParticleSystem::ParticleSystem() {
     Material& look = sharedMaterial();
@@ -26,6 +29,14 @@ void ParticleSystem::Awake() {
     if (playOnAwake_) {
         Play();
     }
+}
+
+void ParticleSystem::Preload() {
+    // A steady emitter holds at most its rate times its particles' lifetime.
+    const float steady = emissionRateOverTime_ > 0.0f && startLifetime_ > 0.0f
+                             ? std::ceil(emissionRateOverTime_ * startLifetime_) + 1.0f
+                             : 0.0f;
+    Reserve(static_cast<std::int32_t>(std::min(steady, static_cast<float>(maxParticles_))));
 }
 
 void ParticleSystem::Play() {
@@ -53,6 +64,23 @@ void ParticleSystem::Emit(std::int32_t count) {
     for (std::int32_t i = 0; i < count; ++i) {
         Spawn();
     }
+}
+
+void ParticleSystem::Reserve(std::int32_t count) {
+    const auto held =
+        static_cast<std::size_t>(std::clamp(count, 0, std::max<std::int32_t>(maxParticles_, 0)));
+    particles_.reserve(held);
+    mesh_.Reserve(held * kVerticesPerParticle, held * kIndicesPerParticle);
+    ResolveLook(RenderWorld::Of(scene()));
+}
+
+Material& ParticleSystem::ResolveLook(RenderWorld& world) {
+    Material& look = drawnMaterial();
+    world.ResolveTexture(look);
+    if (!look.texture() && look.texturePath().empty()) {
+        look.SetTexture(world.particleTexture());
+    }
+    return look;
 }
 
 void ParticleSystem::Spawn() {
@@ -105,8 +133,8 @@ void ParticleSystem::Collect(const CameraView& camera, RenderWorld& world, Rende
         return;
     }
     mesh_.Refill([&](std::vector<Vertex>& vertices, std::vector<std::uint32_t>& indices) {
-        vertices.reserve(particles_.size() * 4);
-        indices.reserve(particles_.size() * 6);
+        vertices.reserve(particles_.size() * kVerticesPerParticle);
+        indices.reserve(particles_.size() * kIndicesPerParticle);
         const glm::vec3 cameraRight = camera.right();
         const glm::vec3 cameraUp = camera.up();
         for (const Particle& particle : particles_) {
@@ -136,11 +164,7 @@ void ParticleSystem::Collect(const CameraView& camera, RenderWorld& world, Rende
             indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         }
     });
-    Material& look = drawnMaterial();
-    world.ResolveTexture(look);
-    if (!look.texture() && look.texturePath().empty()) {
-        look.SetTexture(world.particleTexture());
-    }
+    Material& look = ResolveLook(world);
     list.items.push_back(DrawItem{&mesh_, &look, glm::mat4(1.0f), castShadows(), receiveShadows()});
 }
 

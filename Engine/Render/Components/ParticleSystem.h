@@ -35,6 +35,12 @@ public:
     void Stop();
     void Clear();
     void Emit(std::int32_t count);
+    // Makes room for `count` live particles (never more than the system may hold) and their quads,
+    // and loads its texture, so bursts and draws up to that many allocate nothing.
+    void Reserve(std::int32_t count);
+    // Reserve for what its own emission holds at most (rate times lifetime), so that a steady
+    // emitter that comes and goes in play (a jet) never grows its lists.
+    void Preload();
     bool isPlaying() const { return playing_; }
     std::size_t particleCount() const { return particles_.size(); }
     const std::vector<Particle>& particles() const { return particles_; }
@@ -90,6 +96,8 @@ public:
 
 private:
     void Spawn();
+    // The material drawn with, its texture loaded (the soft dot when it names none).
+    Material& ResolveLook(RenderWorld& world);
 
     bool playOnAwake_ = true;
     bool playing_ = false;

@@ -5,6 +5,7 @@
 #include "Engine/Render/Material.h"
 
 #include <memory>
+#include <utility>
 
 namespace Engine {
 
@@ -25,6 +26,22 @@ public:
     // `material()` copies the shared one into it afresh (an effect that comes and goes allocates
     // once).
     void DropMaterialInstance() { instanceInUse_ = false; }
+    // For an effect that gives many renderers an instance in turn (a fade) and keeps the storage
+    // between them: Lend moves `storage` in when the renderer has none of its own (the next
+    // `material()` copies the shared one into it) and says whether it did; Take draws with the
+    // shared material again and hands the storage back (none when there is none).
+    bool LendMaterialInstance(std::shared_ptr<Material>& storage) {
+        if (instance_ || !storage) {
+            return false;
+        }
+        instance_ = std::move(storage);
+        instanceInUse_ = false;
+        return true;
+    }
+    std::shared_ptr<Material> TakeMaterialInstance() {
+        instanceInUse_ = false;
+        return std::move(instance_);
+    }
     // The material drawn with: the instance once there is one, else the shared one.
     Material& drawnMaterial() const { return instanceInUse_ ? *instance_ : *sharedMaterial_; }
     bool hasMaterialInstance() const { return instanceInUse_; }

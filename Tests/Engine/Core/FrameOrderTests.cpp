@@ -120,3 +120,36 @@ TEST(FrameOrder, UpdatesKeepCreationOrderAcrossDestroys) {
                                                  "c.Update", "e.Update", "f.Update", "c.LateUpdate",
                                                  "e.LateUpdate", "f.LateUpdate"}));
 }
+
+TEST(FrameOrder, StartAgainRunsStartAtTheNextStartPassInRequestOrder) {
+    // A pooled object handed out again starts where a new component would: at the next start pass,
+    // after components asked for earlier, and takes no part in the passes until then.
+    std::vector<std::string> journal;
+    Scene scene;
+    GameObject& first = scene.CreateGameObject("A");
+    Recorder& a = first.AddComponent<Recorder>(journal, "a");
+    GameObject& second = scene.CreateGameObject("B");
+    Recorder& b = second.AddComponent<Recorder>(journal, "b");
+    scene.Frame(0.02);
+
+    // B waits inactive; asked first, it joins the pass only when activated, after A.
+    second.SetActive(false);
+    scene.StartAgain(b);
+    scene.StartAgain(a);
+    second.SetActive(true);
+    journal.clear();
+    scene.Frame(0.02);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update", "a.LateUpdate",
+                                                 "b.LateUpdate"}));
+
+    // Asked twice before the pass, or before its first Start ever ran: still one Start.
+    scene.StartAgain(a);
+    scene.StartAgain(a);
+    GameObject& third = scene.CreateGameObject("C");
+    scene.StartAgain(third.AddComponent<Recorder>(journal, "c"));
+    journal.clear();
+    scene.Frame(0.02);
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"b.FixedUpdate", "a.Start", "c.Start", "a.Update", "b.Update",
+                                        "c.Update", "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"}));
+}

@@ -75,6 +75,24 @@ TEST(HookTargeting, EachHandKeepsOneHookPointUnderTheLevelsHookPointsAndMovesItT
     EXPECT_FALSE(last) << "gone with the level";
 }
 
+TEST(HookTargeting, BothPointsAreMadeHiddenWithTheLevelSoAimingMakesNoObject) {
+    HeroScene hero;
+    Engine::Transform& points = *hero.level->HookPoints;
+    ASSERT_EQ(points.childCount(), 2u);
+    for (std::size_t i = 0; i < points.childCount(); ++i) {
+        const auto& point = *points.GetChild(i).gameObject().GetComponent<HookPoint>();
+        EXPECT_FALSE(point.Renderer->enabled()) << "no ball before the hand aims";
+        EXPECT_FALSE(point.HookIndicator->activeSelf()) << "no ring either";
+    }
+    EXPECT_FALSE(hero.player->Left.NextTarget) << "none aimed at yet";
+    const std::size_t objects = hero.scene().objectCount();
+    hero.Press({100.0f, 600.0f});
+    hero.Step();
+    EXPECT_EQ(hero.player->Left.NextTarget.get(), &points.GetChild(0));
+    EXPECT_TRUE(hero.player->Left.NextTarget->gameObject().GetComponent<HookPoint>()->Renderer->enabled());
+    EXPECT_EQ(hero.scene().objectCount(), objects);
+}
+
 TEST(HookTargeting, TheIndicatorShowsWhileTheHookIsOutAndFacesAlongTheView) {
     HeroScene hero;
     hero.camera->transform().SetRotation(glm::angleAxis(glm::radians(20.0f), glm::vec3(1.0f, 0.0f, 0.0f)));

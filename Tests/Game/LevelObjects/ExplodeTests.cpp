@@ -23,6 +23,14 @@ struct ExplodeScene {
         explode->Clips = {
             Engine::AudioClip::FromSamples("Bang", std::vector<std::int16_t>(4410, 0), 1, 22050)};
     }
+    Engine::Transform* Burst() const {
+        for (Engine::Transform* child : explode->transform().children()) {
+            if (child->gameObject().name() == "Burst") {
+                return child;
+            }
+        }
+        return nullptr;
+    }
     int Bursts() const {
         int count = 0;
         for (const Engine::Transform* child : explode->transform().children()) {
@@ -42,7 +50,8 @@ TEST(Explode, TheHeroSetsItOffOnceAndIsThrownFromBelowTheCentre) {
     ASSERT_TRUE(scene.explode->isExploded);
     EXPECT_FALSE(scene.explode->ExplodeObject->activeSelf());
     EXPECT_EQ(scene.Bursts(), 1);
-    Engine::Transform* burst = &scene.explode->transform().GetChild(1);
+    Engine::Transform* burst = scene.Burst();
+    ASSERT_NE(burst, nullptr);
     EXPECT_LT(glm::distance(burst->position(), glm::vec3(0.0f, 0.7f, 10.0f)), 1e-5f);
     EXPECT_TRUE(scene.explode->AudioSource->isPlaying());
     EXPECT_GT(hero.velocity().y, 1.0f) << "thrown upwards";

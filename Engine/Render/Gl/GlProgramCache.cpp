@@ -17,12 +17,15 @@ namespace Engine {
 
 namespace {
 
-constexpr char kMagic[8] = {'G', 'L', 'P', 'R', 'O', 'G', '0', '1'};
-
 std::string GlString(GLenum name) {
     const auto* text = reinterpret_cast<const char*>(glGetString(name));
     return text != nullptr ? text : "";
 }
+
+#if !defined(__EMSCRIPTEN__)
+// The file: this magic, the key's length (32 bits, little-endian) and bytes, the driver's binary
+// format (32 bits) and its binary. The browser has no program binaries and reads no files.
+constexpr char kMagic[8] = {'G', 'L', 'P', 'R', 'O', 'G', '0', '1'};
 
 void AppendU32(std::vector<char>& bytes, std::uint32_t value) {
     for (int shift = 0; shift < 32; shift += 8) {
@@ -42,6 +45,8 @@ bool ReadU32(const std::vector<char>& bytes, std::size_t& at, std::uint32_t& val
     at += 4;
     return true;
 }
+
+#endif
 
 bool DriverHasBinaryFormat() {
 #if defined(__EMSCRIPTEN__)

@@ -59,8 +59,11 @@ void SetGlAttributes(GraphicsApi api) {
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     // GLES needs an alpha channel in the window for multisampled resolves into it to succeed.
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    // The 3D pass has a depth buffer of its own target; the window only gets the finished picture
+    // (and the debug menu) drawn over it, so a depth or stencil buffer there would be memory a driver
+    // allocates and clears for nothing (1.1 MiB for a 360 x 800 window).
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 }
 

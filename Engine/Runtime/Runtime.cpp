@@ -240,7 +240,8 @@ void Runtime::InstallServices() {
                          ? std::make_unique<RenderPipeline>(LoadRenderPipelineAsset(pipelineAsset))
                          : std::make_unique<RenderPipeline>());
     // The GL renderer needs the host's context; it goes with the scene, before the host.
-    renderer_ = host_->hasWindow() ? &scene.AddService<Renderer>(std::make_unique<GlRenderer>())
+    renderer_ = host_->hasWindow() ? &scene.AddService<Renderer>(
+                                         std::make_unique<GlRenderer>(directories_.dataPath / "ProgramCache"))
                                    : &scene.AddService<Renderer>(std::make_unique<NullRenderer>());
     RegisterUiAssets(resources);
     UiSystem& ui = UiSystem::Install(scene);

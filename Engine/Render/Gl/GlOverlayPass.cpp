@@ -40,8 +40,8 @@ GlObject MakeSampler(GLint filter) {
 
 } // namespace
 
-GlOverlayPass::GlOverlayPass(GlslDialect dialect)
-    : program_(dialect, GlShaderSources::kOverlayVertex, GlShaderSources::kOverlayFragment),
+GlOverlayPass::GlOverlayPass(GlslDialect dialect, const GlProgramCache* programCache)
+    : program_(dialect, GlShaderSources::kOverlayVertex, GlShaderSources::kOverlayFragment, programCache),
       vertexArray_(GlObject::Create(GlObjectKind::VertexArray)),
       vertexBuffer_(GlObject::Create(GlObjectKind::Buffer)),
       unitQuadArray_(GlObject::Create(GlObjectKind::VertexArray)),

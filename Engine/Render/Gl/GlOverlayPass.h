@@ -13,7 +13,7 @@ namespace Engine {
 // per run of quads that share a texture, in submission order.
 class GlOverlayPass {
 public:
-    explicit GlOverlayPass(GlslDialect dialect);
+    explicit GlOverlayPass(GlslDialect dialect, const GlProgramCache* programCache = nullptr);
 
     void Draw(const OverlayBatch& batch, glm::ivec2 outputSize, GlResourceCache& cache);
 

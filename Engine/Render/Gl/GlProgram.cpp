@@ -43,19 +43,41 @@ GLuint Compile(GLenum stage, const std::string& source) {
 
 } // namespace
 
-GlProgram::GlProgram(GlslDialect dialect, std::string_view vertexBody, std::string_view fragmentBody)
+GlProgram::GlProgram(GlslDialect dialect, std::string_view vertexBody, std::string_view fragmentBody,
+                     const GlProgramCache* cache)
     : program_(GlObject::Create(GlObjectKind::Program)) {
     const std::string header = GlslHeader(dialect);
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, header + std::string(vertexBody));
+    const std::string vertexSource = header + std::string(vertexBody);
+    const std::string fragmentSource = header + std::string(fragmentBody);
+    if (cache == nullptr || !cache->enabled()) {
+        CompileAndLink(vertexSource, fragmentSource, nullptr);
+        return;
+    }
+    const std::string key = cache->KeyOf(vertexSource, fragmentSource);
+    if (cache->Load(program_.get(), key)) {
+        return;
+    }
+    // A refused binary may leave the program in a state a link should not start from.
+    program_ = GlObject::Create(GlObjectKind::Program);
+    CompileAndLink(vertexSource, fragmentSource, cache);
+    cache->Store(program_.get(), key);
+}
+
+void GlProgram::CompileAndLink(const std::string& vertexSource, const std::string& fragmentSource,
+                               const GlProgramCache* cache) {
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource);
     GLuint fragment = 0;
     try {
-        fragment = Compile(GL_FRAGMENT_SHADER, header + std::string(fragmentBody));
+        fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource);
     } catch (...) {
         glDeleteShader(vertex);
         throw;
     }
     glAttachShader(program_.get(), vertex);
     glAttachShader(program_.get(), fragment);
+    if (cache != nullptr) {
+        cache->PrepareForStore(program_.get());
+    }
     glLinkProgram(program_.get());
     glDeleteShader(vertex);
     glDeleteShader(fragment);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/Render/Gl/GlObject.h"
+#include "Engine/Render/Gl/GlProgramCache.h"
 
 #include <functional>
 #include <glm/glm.hpp>
@@ -23,8 +24,10 @@ std::string GlslHeader(GlslDialect dialect);
 class GlProgram {
 public:
     GlProgram() = default;
-    // Compiles and links; throws std::runtime_error with the driver's log on failure.
-    GlProgram(GlslDialect dialect, std::string_view vertexBody, std::string_view fragmentBody);
+    // Compiles and links; throws std::runtime_error with the driver's log on failure. With a cache,
+    // links from its binary when it has one, and stores one after compiling.
+    GlProgram(GlslDialect dialect, std::string_view vertexBody, std::string_view fragmentBody,
+              const GlProgramCache* cache = nullptr);
 
     void Use() const { glUseProgram(program_.get()); }
     GLuint id() const { return program_.get(); }
@@ -43,6 +46,9 @@ public:
     void Set(const char* name, const glm::mat4& value);
 
 private:
+    void CompileAndLink(const std::string& vertexSource, const std::string& fragmentSource,
+                        const GlProgramCache* cache);
+
     // Looked up by string_view so that a per-draw uniform call allocates nothing.
     struct NameHash {
         using is_transparent = void;

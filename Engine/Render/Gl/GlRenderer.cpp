@@ -54,12 +54,15 @@ FramePixels ReadFramebuffer(GLuint framebuffer, glm::ivec2 size) {
 
 } // namespace
 
-GlRenderer::GlRenderer()
+GlRenderer::GlRenderer(const std::optional<std::filesystem::path>& programCacheDirectory)
     : dialect_(CurrentGlslDialect()),
+      programCache_(programCacheDirectory ? GlProgramCache(*programCacheDirectory) : GlProgramCache()),
       surface_(dialect_, GlShaderSources::kSurfaceVertex,
-               std::string(GlSkyShaderSources::kSkyColor) + std::string(GlShaderSources::kSurfaceFragment)),
-      shadow_(dialect_, GlShaderSources::kShadowVertex, GlShaderSources::kShadowFragment),
-      overlayPass_(dialect_), skyPass_(dialect_), whiteTexture_(GlObject::Create(GlObjectKind::Texture)),
+               std::string(GlSkyShaderSources::kSkyColor) + std::string(GlShaderSources::kSurfaceFragment),
+               &programCache_),
+      shadow_(dialect_, GlShaderSources::kShadowVertex, GlShaderSources::kShadowFragment, &programCache_),
+      overlayPass_(dialect_, &programCache_), skyPass_(dialect_, &programCache_),
+      whiteTexture_(GlObject::Create(GlObjectKind::Texture)),
       instanceBuffer_(GlObject::Create(GlObjectKind::Buffer)) {
     const unsigned char white[4] = {255, 255, 255, 255};
     glBindTexture(GL_TEXTURE_2D, whiteTexture_.get());

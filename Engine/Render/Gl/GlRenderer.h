@@ -3,6 +3,7 @@
 #include "Engine/Render/Gl/GlObject.h"
 #include "Engine/Render/Gl/GlOverlayPass.h"
 #include "Engine/Render/Gl/GlProgram.h"
+#include "Engine/Render/Gl/GlProgramCache.h"
 #include "Engine/Render/Gl/GlRenderTarget.h"
 #include "Engine/Render/Gl/GlResourceCache.h"
 #include "Engine/Render/Gl/GlShadowMap.h"
@@ -10,6 +11,8 @@
 #include "Engine/Render/Renderer.h"
 #include "Engine/Render/ShadowCascades.h"
 
+#include <filesystem>
+#include <optional>
 #include <vector>
 
 namespace Engine {
@@ -23,7 +26,9 @@ namespace Engine {
 // transparent surfaces back to front, resolve and scale up into the output picture, the 2D overlay.
 class GlRenderer final : public Renderer {
 public:
-    GlRenderer();
+    // Without a directory every program compiles at each start; with one, linked programs are kept
+    // there as driver binaries for the next start (see GlProgramCache).
+    explicit GlRenderer(const std::optional<std::filesystem::path>& programCacheDirectory = std::nullopt);
     ~GlRenderer() override;
 
     void PresentInto(const PresentRect& rect, glm::ivec2 windowSize) override;
@@ -66,6 +71,7 @@ private:
     void BindInstances(GLint start);
 
     GlslDialect dialect_;
+    GlProgramCache programCache_; // before the programs it links
     GlProgram surface_;
     GlProgram shadow_;
     GlOverlayPass overlayPass_;

@@ -12,8 +12,9 @@ std::string WithSkyColor(std::string_view body) {
 }
 } // namespace
 
-GlSkyPass::GlSkyPass(GlslDialect dialect)
-    : program_(dialect, GlSkyShaderSources::kSkyVertex, WithSkyColor(GlSkyShaderSources::kSkyFragment)),
+GlSkyPass::GlSkyPass(GlslDialect dialect, const GlProgramCache* programCache)
+    : program_(dialect, GlSkyShaderSources::kSkyVertex, WithSkyColor(GlSkyShaderSources::kSkyFragment),
+               programCache),
       vertexArray_(GlObject::Create(GlObjectKind::VertexArray)) {}
 
 void GlSkyPass::SetSkyColors(GlProgram& program, const EnvironmentView& environment) {

@@ -12,7 +12,7 @@ namespace Engine {
 // only uncovered pixels are shaded and transparent surfaces still blend over it.
 class GlSkyPass {
 public:
-    explicit GlSkyPass(GlslDialect dialect);
+    explicit GlSkyPass(GlslDialect dialect, const GlProgramCache* programCache = nullptr);
 
     void Draw(const CameraView& camera, const EnvironmentView& environment);
 

@@ -29,6 +29,20 @@ std::unique_ptr<DebugMenuWindow> DebugMenuWindow::Attach(Engine::Runtime& runtim
 }
 
 DebugMenuWindow::DebugMenuWindow(Engine::Scene& scene) : scene_(scene) {
+    SDL_GetEventFilter(&previousFilter_, &previousFilterData_);
+    SDL_SetEventFilter(&DebugMenuWindow::FilterEvent, this);
+}
+
+DebugMenuWindow::~DebugMenuWindow() {
+    SDL_SetEventFilter(previousFilter_, previousFilterData_);
+    if (imGuiStarted_) {
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui_ImplSDL2_Shutdown();
+        ImGui::DestroyContext();
+    }
+}
+
+void DebugMenuWindow::StartImGui() {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
@@ -37,15 +51,7 @@ DebugMenuWindow::DebugMenuWindow(Engine::Scene& scene) : scene_(scene) {
     ImGui::StyleColorsDark();
     ImGui_ImplSDL2_InitForOpenGL(SDL_GL_GetCurrentWindow(), SDL_GL_GetCurrentContext());
     ImGui_ImplOpenGL3_Init("#version 330 core");
-    SDL_GetEventFilter(&previousFilter_, &previousFilterData_);
-    SDL_SetEventFilter(&DebugMenuWindow::FilterEvent, this);
-}
-
-DebugMenuWindow::~DebugMenuWindow() {
-    SDL_SetEventFilter(previousFilter_, previousFilterData_);
-    ImGui_ImplOpenGL3_Shutdown();
-    ImGui_ImplSDL2_Shutdown();
-    ImGui::DestroyContext();
+    imGuiStarted_ = true;
 }
 
 int DebugMenuWindow::FilterEvent(void* window, SDL_Event* event) {
@@ -53,7 +59,9 @@ int DebugMenuWindow::FilterEvent(void* window, SDL_Event* event) {
     if (self->previousFilter_ != nullptr && self->previousFilter_(self->previousFilterData_, event) == 0) {
         return 0;
     }
-    ImGui_ImplSDL2_ProcessEvent(event);
+    if (self->imGuiStarted_) {
+        ImGui_ImplSDL2_ProcessEvent(event);
+    }
     if (event->type == SDL_KEYDOWN && event->key.keysym.sym == SDLK_F1 && event->key.repeat == 0) {
         self->hiddenCommandKey_ = true;
     }
@@ -104,6 +112,9 @@ void DebugMenuWindow::Draw() {
     menuShown_ = !menus.empty();
     if (!menuShown_) {
         return; // nothing to draw: no ImGui frame at all
+    }
+    if (!imGuiStarted_) {
+        StartImGui();
     }
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();

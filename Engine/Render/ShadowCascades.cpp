@@ -23,14 +23,14 @@ void SliceSphere(const CameraView& camera, float nearDepth, float farDepth, glm:
 
 } // namespace
 
-std::vector<ShadowCascade> FitShadowCascades(const CameraView& camera, float shadowDistance, int count,
-                                             const glm::vec3& lightDirection, int resolution,
-                                             const Bounds& casterBounds) {
-    std::vector<ShadowCascade> cascades;
+void FitShadowCascades(const CameraView& camera, float shadowDistance, int count,
+                       const glm::vec3& lightDirection, int resolution, const Bounds& casterBounds,
+                       std::vector<ShadowCascade>& cascades) {
+    cascades.clear();
     const float nearPlane = std::max(camera.nearClipPlane, 1e-3f);
     const float distance = std::min(shadowDistance, camera.farClipPlane);
     if (distance <= nearPlane || resolution <= 0 || glm::dot(lightDirection, lightDirection) < 1e-12f) {
-        return cascades;
+        return;
     }
     count = std::clamp(count, 1, 2);
     const glm::vec3 direction = glm::normalize(lightDirection);
@@ -71,7 +71,6 @@ std::vector<ShadowCascade> FitShadowCascades(const CameraView& camera, float sha
         cascades.push_back(ShadowCascade{projection * view, sliceNear, sliceFar, texel});
         sliceNear = sliceFar;
     }
-    return cascades;
 }
 
 } // namespace Engine

@@ -23,9 +23,10 @@ inline constexpr float kTwoCascadeSplit = 0.25f;
 // Fits `count` (1 or 2) cascades to the camera's view up to `shadowDistance`. Each cascade is an
 // orthographic box around a sphere that holds its slice of the view, so its size does not change as
 // the camera turns, and its centre snaps to whole texels, so shadow edges do not crawl as the camera
-// moves. Casters between the light and the slice (`casterBounds`) stay inside the box.
-std::vector<ShadowCascade> FitShadowCascades(const CameraView& camera, float shadowDistance, int count,
-                                             const glm::vec3& lightDirection, int resolution,
-                                             const Bounds& casterBounds);
+// moves. Casters between the light and the slice (`casterBounds`) stay inside the box. The cascades
+// replace what `cascades` held (none when there is nothing to shadow); its storage is reused.
+void FitShadowCascades(const CameraView& camera, float shadowDistance, int count,
+                       const glm::vec3& lightDirection, int resolution, const Bounds& casterBounds,
+                       std::vector<ShadowCascade>& cascades);
 
 } // namespace Engine

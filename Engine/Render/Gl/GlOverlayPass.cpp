@@ -9,12 +9,6 @@ namespace Engine {
 
 namespace {
 
-struct OverlayVertex {
-    glm::vec2 position;
-    glm::vec2 uv;
-    glm::vec4 color;
-};
-
 // Points the bound vertex array's inputs at OverlayVertex records in the bound array buffer.
 void DescribeOverlayVertices() {
     const auto stride = static_cast<GLsizei>(sizeof(OverlayVertex));
@@ -70,8 +64,10 @@ void GlOverlayPass::Draw(const OverlayBatch& batch, glm::ivec2 outputSize, GlRes
         return;
     }
     // Upload textures first: the cache binds GL_TEXTURE_2D while doing so.
-    std::vector<GLuint> textures(quads.size(), 0);
-    std::vector<OverlayVertex> vertices;
+    std::vector<GLuint>& textures = textures_;
+    std::vector<OverlayVertex>& vertices = vertices_;
+    textures.assign(quads.size(), 0);
+    vertices.clear();
     vertices.reserve(quads.size() * 6);
     for (std::size_t i = 0; i < quads.size(); ++i) {
         const OverlayQuad& quad = quads[i];

@@ -6,8 +6,17 @@
 #include "Engine/Render/OverlayBatch.h"
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <vector>
 
 namespace Engine {
+
+// One corner of an overlay quad as the overlay program reads it.
+struct OverlayVertex {
+    glm::vec2 position;
+    glm::vec2 uv;
+    glm::vec4 color;
+};
 
 // Draws an OverlayBatch into the bound framebuffer: one vertex buffer for the whole batch, one draw
 // per run of quads that share a texture, in submission order.
@@ -32,6 +41,9 @@ private:
     GlObject unitQuadBuffer_;
     GlObject smoothSampler_;
     GlObject crispSampler_;
+    // Each draw's working lists, kept so that a steady frame allocates nothing.
+    std::vector<GLuint> textures_;
+    std::vector<OverlayVertex> vertices_;
 };
 
 } // namespace Engine

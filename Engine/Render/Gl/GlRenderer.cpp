@@ -34,9 +34,10 @@ bool OutsideClip(const glm::mat4& clipFromWorld, const Bounds& bounds) {
     return std::any_of(std::begin(outside), std::end(outside), [](int count) { return count == 8; });
 }
 
-std::string Indexed(const char* name, std::size_t index) {
-    return std::string(name) + "[" + std::to_string(index) + "]";
-}
+// The cascades' uniform array elements by name, spelt out: a name made each frame would be allocated.
+constexpr const char* kShadowMatrices[] = {"uShadowMatrices[0]", "uShadowMatrices[1]"};
+constexpr const char* kCascadeFar[] = {"uCascadeFar[0]", "uCascadeFar[1]"};
+constexpr const char* kShadowTexel[] = {"uShadowTexel[0]", "uShadowTexel[1]"};
 
 FramePixels ReadFramebuffer(GLuint framebuffer, glm::ivec2 size) {
     FramePixels pixels;
@@ -125,8 +126,10 @@ void GlRenderer::DrawFrame(const RenderList& list, const RenderSettings& setting
     const glm::mat4 viewProjection = list.camera.viewProjectionMatrix();
     const glm::vec3 eye = list.camera.position;
     const glm::vec3 forward = list.camera.forward();
-    std::vector<Visible> opaque;
-    std::vector<Visible> transparent;
+    std::vector<Visible>& opaque = opaqueVisible_;
+    std::vector<Visible>& transparent = transparentVisible_;
+    opaque.clear();
+    transparent.clear();
     for (const DrawItem& item : list.items) {
         if (item.mesh == nullptr || item.material == nullptr || item.mesh->empty()) {
             continue;
@@ -167,9 +170,11 @@ void GlRenderer::DrawFrame(const RenderList& list, const RenderSettings& setting
     }
 
     if (!transparent.empty()) {
-        // Far to near, so that each surface blends over everything behind it.
-        std::stable_sort(transparent.begin(), transparent.end(),
-                         [](const Visible& a, const Visible& b) { return a.depth > b.depth; });
+        // Far to near, so that each surface blends over everything behind it; equal depths keep the
+        // list's order (an in-place sort: a stable sort would take a buffer every frame).
+        std::sort(transparent.begin(), transparent.end(), [](const Visible& a, const Visible& b) {
+            return a.depth != b.depth ? a.depth > b.depth : a.item < b.item;
+        });
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -207,7 +212,8 @@ void GlRenderer::DrawShadows(const RenderList& list, const RenderSettings& setti
     if (!list.mainLight || !list.mainLight->shadows || settings.shadowDistance <= 0.0f) {
         return;
     }
-    std::vector<std::pair<const DrawItem*, Bounds>> casters;
+    std::vector<std::pair<const DrawItem*, Bounds>>& casters = casters_;
+    casters.clear();
     Bounds casterBounds;
     for (const DrawItem& item : list.items) {
         if (item.castShadows && item.mesh != nullptr && item.material != nullptr && !item.mesh->empty() &&
@@ -220,8 +226,8 @@ void GlRenderer::DrawShadows(const RenderList& list, const RenderSettings& setti
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     const int resolution = std::min(settings.shadowmapResolution, static_cast<int>(maxSize));
-    cascades_ = FitShadowCascades(list.camera, settings.shadowDistance, settings.shadowCascadeCount,
-                                  list.mainLight->direction, resolution, casterBounds);
+    FitShadowCascades(list.camera, settings.shadowDistance, settings.shadowCascadeCount,
+                      list.mainLight->direction, resolution, casterBounds, cascades_);
     if (cascades_.empty()) {
         return;
     }
@@ -239,8 +245,8 @@ void GlRenderer::DrawShadows(const RenderList& list, const RenderSettings& setti
     glPolygonOffset(1.5f, 2.0f);
     std::sort(casters.begin(), casters.end(),
               [](const auto& a, const auto& b) { return a.first->mesh < b.first->mesh; });
-    std::vector<Instance> instances;
-    std::vector<Batch> batches;
+    std::vector<Instance>& instances = instances_;
+    std::vector<Batch>& batches = batches_;
     for (std::size_t index = 0; index < cascades_.size(); ++index) {
         const ShadowCascade& cascade = cascades_[index];
         instances.clear();
@@ -287,9 +293,9 @@ void GlRenderer::BindSurfaceFrame(const RenderList& list) {
     surface_.Set("uShadowCascades", static_cast<int>(cascades_.size()));
     for (std::size_t index = 0; index < 2; ++index) {
         const ShadowCascade cascade = index < cascades_.size() ? cascades_[index] : ShadowCascade{};
-        surface_.Set(Indexed("uShadowMatrices", index).c_str(), cascade.viewProjection);
-        surface_.Set(Indexed("uCascadeFar", index).c_str(), cascade.farDepth);
-        surface_.Set(Indexed("uShadowTexel", index).c_str(), cascade.texelSize);
+        surface_.Set(kShadowMatrices[index], cascade.viewProjection);
+        surface_.Set(kCascadeFar[index], cascade.farDepth);
+        surface_.Set(kShadowTexel[index], cascade.texelSize);
     }
     const EnvironmentView environment = list.environment.value_or(EnvironmentView{});
     GlSkyPass::SetSkyColors(surface_, environment);
@@ -335,8 +341,10 @@ void GlRenderer::DrawSurfaces(const std::vector<Visible>& surfaces, FrameStats& 
                a.material->unlit() == b.material->unlit() &&
                a.material->transparent() == b.material->transparent() && a.receiveShadows == b.receiveShadows;
     };
-    std::vector<Instance> instances;
-    std::vector<Batch> batches;
+    std::vector<Instance>& instances = instances_;
+    std::vector<Batch>& batches = batches_;
+    instances.clear();
+    batches.clear();
     instances.reserve(surfaces.size());
     for (const Visible& visible : surfaces) {
         const DrawItem& item = *visible.item;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/Math/Bounds.h"
 #include "Engine/Render/Gl/GlObject.h"
 #include "Engine/Render/Gl/GlOverlayPass.h"
 #include "Engine/Render/Gl/GlProgram.h"
@@ -13,6 +14,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -46,8 +48,8 @@ protected:
 
 private:
     struct Visible {
-        const DrawItem* item;
-        float depth; // along the camera's forward, for sorting transparent surfaces
+        const DrawItem* item; // in the frame's list, so its address keeps the list's order
+        float depth;          // along the camera's forward, for sorting transparent surfaces
     };
     // What one instance brings to the GPU: see the per-instance inputs of the surface shader.
     struct Instance {
@@ -86,6 +88,12 @@ private:
     GlRenderTarget opaque_;
     std::vector<ShadowCascade> cascades_;
     bool opaqueTextureTaken_ = false;
+    // Each frame's working lists, kept so that a steady frame allocates nothing.
+    std::vector<Visible> opaqueVisible_;
+    std::vector<Visible> transparentVisible_;
+    std::vector<std::pair<const DrawItem*, Bounds>> casters_;
+    std::vector<Instance> instances_;
+    std::vector<Batch> batches_;
 };
 
 } // namespace Engine

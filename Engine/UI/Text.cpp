@@ -25,9 +25,9 @@ void Text::Draw(UiDrawContext& context, const UiPlacement& toScreen, const UiRec
     if (pixelSize <= 0) {
         return;
     }
-    LayoutKey key{text_, pixelSize, localRect.size() * context.canvasScale, alignment_, lineSpacing_,
-                  wrap_, &fonts};
-    if (!(key == layoutKey_)) {
+    const LayoutKey key{pixelSize, localRect.size() * context.canvasScale, alignment_, lineSpacing_, wrap_,
+                        &fonts};
+    if (!(key == layoutKey_) || text_ != layoutText_) {
         TextLayoutSettings settings;
         settings.pixelSize = static_cast<float>(pixelSize);
         settings.alignment = alignment_;
@@ -35,7 +35,8 @@ void Text::Draw(UiDrawContext& context, const UiPlacement& toScreen, const UiRec
         settings.wrap = wrap_;
         settings.boxSize = key.box;
         layout_ = LayoutText(fonts, DecodeUtf8(text_), settings);
-        layoutKey_ = std::move(key);
+        layoutKey_ = key;
+        layoutText_ = text_;
     }
     const float toCanvas = 1.0f / context.canvasScale;
     for (const PlacedGlyph& placed : layout_.glyphs) {

@@ -41,9 +41,9 @@ public:
     }
 
 private:
-    // The last layout and what it was made from: texts rarely change between frames.
+    // The last layout and what it was made from (with layoutText_): texts rarely change between
+    // frames. The text is kept apart so that checking a frame's key copies no string.
     struct LayoutKey {
-        std::string text;
         std::int32_t pixelSize = 0;
         glm::vec2 box{0.0f};
         TextAnchor alignment = TextAnchor::UpperLeft;
@@ -59,6 +59,7 @@ private:
     float lineSpacing_ = 1.0f;
     bool wrap_ = true;
     LayoutKey layoutKey_;
+    std::string layoutText_;
     TextLayoutResult layout_;
 };
 

@@ -60,6 +60,9 @@ void AudioVoice::Release() {
         return;
     }
     if (auto device = device_.lock()) {
+        if (positional_ == true) {
+            device->RemovePositionalVoice();
+        }
         device->DeleteSource(source_);
     }
     source_ = 0;
@@ -135,6 +138,12 @@ void AudioVoice::SetLooping(bool looping) {
 void AudioVoice::SetPositional(bool positional) {
     if (positional_ == positional || !Bind()) {
         return;
+    }
+    const auto device = device_.lock();
+    if (positional) {
+        device->AddPositionalVoice();
+    } else if (positional_ == true) {
+        device->RemovePositionalVoice();
     }
     positional_ = positional;
     alSourcei(source_, AL_SOURCE_RELATIVE, positional ? AL_FALSE : AL_TRUE);

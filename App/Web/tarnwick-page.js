@@ -151,13 +151,33 @@
     });
   }
 
+  // The log reaches the console at its own level, a batch at a time once the frame that wrote it
+  // has ended: while developer tools listen, a console call records a stack trace and can take
+  // milliseconds, which the frame need not wait for.
+  let consoleBatch = [];
+  function writeConsoleBatch() {
+    for (const text of consoleBatch) {
+      if (text.includes("] [error] ") || text.includes("] [critical] ")) {
+        console.error(text);
+      } else if (text.includes("] [warning] ")) {
+        console.warn(text);
+      } else {
+        console.log(text);
+      }
+    }
+    consoleBatch = [];
+  }
+
   window.Module = {
     canvas: document.getElementById("canvas"),
     arguments: commandLine(window.location.search),
     preRun: [mountDataDirectory],
     print: (text) => console.log(text),
     printErr: (text) => {
-      console.error(text);
+      if (consoleBatch.length === 0) {
+        setTimeout(writeConsoleBatch, 0);
+      }
+      consoleBatch.push(text);
       tarnwick.log.push(text);
       if (tarnwick.log.length > 2000) {
         tarnwick.log.splice(0, 1000);

@@ -1,5 +1,6 @@
 #include "Engine/Audio/AudioDevice.h"
 
+#include "Engine/Audio/AlCoordinates.h"
 #include "Engine/Audio/AlSoftExtensions.h"
 
 #include <stdexcept>
@@ -118,6 +119,47 @@ AudioDevice::~AudioDevice() {
 void AudioDevice::MakeCurrent() const {
     if (alcGetCurrentContext() != context_) {
         alcMakeContextCurrent(context_);
+    }
+}
+
+void AudioDevice::SetListener(const glm::vec3& position, const glm::vec3& forward, const glm::vec3& up) {
+    listenerPosition_ = position;
+    listenerOrientation_ = Orientation{forward, up};
+    if (positionalVoices_ > 0) {
+        SendListener();
+    }
+}
+
+void AudioDevice::AddPositionalVoice() {
+    if (++positionalVoices_ == 1) {
+        SendListener();
+    }
+}
+
+void AudioDevice::RemovePositionalVoice() {
+    if (positionalVoices_ > 0) {
+        --positionalVoices_;
+    }
+}
+
+void AudioDevice::SendListener() {
+    const bool moved = listenerPosition_ && listenerPosition_ != sentListenerPosition_;
+    const bool turned = listenerOrientation_ && listenerOrientation_ != sentListenerOrientation_;
+    if (!moved && !turned) {
+        return;
+    }
+    MakeCurrent();
+    if (moved) {
+        const glm::vec3 at = ToOpenAl(*listenerPosition_);
+        alListener3f(AL_POSITION, at.x, at.y, at.z);
+        sentListenerPosition_ = listenerPosition_;
+    }
+    if (turned) {
+        const glm::vec3 ahead = ToOpenAl(listenerOrientation_->first);
+        const glm::vec3 above = ToOpenAl(listenerOrientation_->second);
+        const ALfloat values[] = {ahead.x, ahead.y, ahead.z, above.x, above.y, above.z};
+        alListenerfv(AL_ORIENTATION, values);
+        sentListenerOrientation_ = listenerOrientation_;
     }
 }
 

@@ -3,10 +3,13 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <cstdint>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -37,6 +40,15 @@ public:
     void DeleteBuffer(ALuint buffer);
     void StopAllSources();
 
+    // Where positional voices are heard from. It reaches OpenAL only while one exists (a 2D voice
+    // sounds the same wherever the listener is), and a part that did not change is not sent again:
+    // in the browser each write moves the Web Audio listener and every panner.
+    void SetListener(const glm::vec3& position, const glm::vec3& forward, const glm::vec3& up);
+    // Kept by the voices: one call when a voice becomes positional, one when it stops being so or
+    // goes.
+    void AddPositionalVoice();
+    void RemovePositionalVoice();
+
     // Re-initialises the output with the given attributes, keeping sources and buffers.
     bool Reset();
     // Mixes `frames` sample frames into `out` (loopback devices only). Safe from a mixer thread.
@@ -49,6 +61,7 @@ public:
 private:
     AudioDevice(ALCdevice* device, bool loopback, std::vector<ALCint> attributes);
     bool CreateContext(std::string& error);
+    void SendListener();
 
     ALCdevice* device_;
     ALCcontext* context_ = nullptr;
@@ -63,6 +76,13 @@ private:
     std::unordered_set<ALuint> sources_;
     std::unordered_set<ALuint> buffers_;
     std::mutex mixMutex_; // a reset must not run inside a render
+    std::int32_t positionalVoices_ = 0;
+    // The listener as asked (world coordinates) and as OpenAL last got it; empty until then.
+    using Orientation = std::pair<glm::vec3, glm::vec3>; // forward, up
+    std::optional<glm::vec3> listenerPosition_;
+    std::optional<Orientation> listenerOrientation_;
+    std::optional<glm::vec3> sentListenerPosition_;
+    std::optional<Orientation> sentListenerOrientation_;
 };
 
 } // namespace Engine

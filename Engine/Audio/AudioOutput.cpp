@@ -1,6 +1,5 @@
 #include "Engine/Audio/AudioOutput.h"
 
-#include "Engine/Audio/AlCoordinates.h"
 #include "Engine/Audio/AlSoftExtensions.h"
 #include "Engine/Audio/AudioDevice.h"
 #include "Engine/Audio/RealTimeMixer.h"
@@ -118,25 +117,7 @@ void AudioOutput::Render(std::int32_t frames, std::vector<float>& samples) {
 }
 
 void AudioOutput::SetListener(const glm::vec3& position, const glm::vec3& forward, const glm::vec3& up) {
-    const bool moved = listenerPosition_ != position;
-    const std::pair orientation{forward, up};
-    const bool turned = listenerOrientation_ != orientation;
-    if (!moved && !turned) {
-        return;
-    }
-    device_->MakeCurrent();
-    if (moved) {
-        const glm::vec3 at = ToOpenAl(position);
-        alListener3f(AL_POSITION, at.x, at.y, at.z);
-        listenerPosition_ = position;
-    }
-    if (turned) {
-        const glm::vec3 ahead = ToOpenAl(forward);
-        const glm::vec3 above = ToOpenAl(up);
-        const ALfloat values[] = {ahead.x, ahead.y, ahead.z, above.x, above.y, above.z};
-        alListenerfv(AL_ORIENTATION, values);
-        listenerOrientation_ = orientation;
-    }
+    device_->SetListener(position, forward, up);
 }
 
 } // namespace Engine

@@ -6,7 +6,6 @@
 #include <functional>
 #include <glm/vec3.hpp>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,8 +54,7 @@ public:
     // The same into `samples`, whose capacity is kept from call to call.
     void Render(std::int32_t frames, std::vector<float>& samples);
 
-    // Where positional sources are heard from (2D sources ignore it). A part that did not change is
-    // not sent again: in the browser each one moves the Web Audio listener and every panner.
+    // Where positional sources are heard from (2D sources ignore it); see AudioDevice::SetListener.
     void SetListener(const glm::vec3& position, const glm::vec3& forward, const glm::vec3& up);
 
     const std::shared_ptr<AudioDevice>& device() const { return device_; }
@@ -71,8 +69,6 @@ private:
     std::unique_ptr<RealTimeMixer> mixer_; // after device_: stops before the device closes
     std::vector<std::pair<ResetListenerId, ResetListener>> resetListeners_;
     ResetListenerId nextListenerId_ = 1;
-    std::optional<glm::vec3> listenerPosition_;
-    std::optional<std::pair<glm::vec3, glm::vec3>> listenerOrientation_; // forward, up
 };
 
 } // namespace Engine

@@ -54,6 +54,7 @@ public:
 private:
     bool Bind() const; // makes the device's context current; false when there is none
     void Release();
+    void WriteGain(); // the gain as the source is given it
 
     std::weak_ptr<AudioDevice> device_;
     std::uint32_t source_ = 0;
@@ -63,6 +64,7 @@ private:
     std::optional<bool> looping_;
     std::optional<bool> positional_;
     std::optional<glm::vec3> position_;
+    bool mono_ = false; // the attached clip has one channel
 };
 
 } // namespace Engine

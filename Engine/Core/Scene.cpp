@@ -111,8 +111,9 @@ void Scene::OnComponentAdded(Component& component) {
 }
 
 template <class Call>
-void Scene::Guarded(Call call) {
-    // A failing callback is logged and the frame goes on, as a game engine does.
+void Scene::Guarded(Call&& call) {
+    // A failing callback is logged and the frame goes on, as a game engine does. Taken by reference:
+    // a frame hook is not copied to be called.
     try {
         call();
     } catch (const std::exception& exception) {

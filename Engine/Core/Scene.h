@@ -170,7 +170,7 @@ private:
     template <class Call>
     void RunPass(UpdatePass pass, Call call);
     template <class Call>
-    void Guarded(Call call);
+    void Guarded(Call&& call);
     void FlushDestroys();
     void TearDown(GameObject& object);
     // Leaves a hole in the behaviours' list; the holes close in one pass so the frame order stays.

@@ -351,11 +351,15 @@ EM_JS(void, PageRunFinished, (int code), {
 });
 
 // The browser owns the loop: it calls a frame at each animation frame, and the page stays alive
-// after the last one.
+// after the last one. A headless run draws nothing and never waits, as natively: its frames follow
+// each other at once, each still a task of its own, so the page keeps answering in between.
 int Runtime::Run() {
     emscripten_set_main_loop_arg(
         [](void* runtime) {
             auto& self = *static_cast<Runtime*>(runtime);
+            if (self.framesRun() == 0 && self.options().headless) {
+                emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+            }
             self.Frame();
             if (self.framesRun() == 1) {
                 PageFirstFrameDrawn();

@@ -13,7 +13,13 @@ constexpr std::int64_t kLongestPulseMilliseconds = 10000;
 
 // Only "==" in EM_JS bodies: C++ tools (clang-format) split "!==" into "!= =".
 EM_JS(int, BrowserCanVibrate, (), { return typeof navigator == "object" && "vibrate" in navigator ? 1 : 0; });
-EM_JS(void, BrowserVibrate, (int milliseconds), { navigator.vibrate(milliseconds); });
+// A page the player has not touched yet may not vibrate: the browser refuses the call and writes a
+// warning to the console each time, which costs the frame more than the call itself.
+EM_JS(void, BrowserVibrate, (int milliseconds), {
+    if (!navigator.userActivation || navigator.userActivation.hasBeenActive) {
+        navigator.vibrate(milliseconds);
+    }
+});
 
 class BrowserHaptics final : public IHaptics {
 public:

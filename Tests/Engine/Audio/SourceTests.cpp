@@ -1,6 +1,8 @@
 #include "Engine/Audio/AudioListener.h"
 #include "LoopbackScene.h"
 
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 #include <span>
 
@@ -217,14 +219,25 @@ TEST(AudioSourceSpace, TwoDimensionalStereoClipKeepsItsChannels) {
     EXPECT_LT(Peak(right), 1e-4);
 }
 
+// The listener is placed before any positional voice exists (the output sends it to OpenAL only
+// once one does): a listener turned to face -z hears a source at +x on its left.
 TEST(AudioSourceSpace, PositionalSourceIsHeardOnItsSide) {
-    for (float x : {5.0f, -5.0f}) {
-        SCOPED_TRACE(x);
+    struct Case {
+        float x;
+        bool turnedAround;
+        bool heardOnTheRight;
+    };
+    for (const Case& c : {Case{5.0f, false, true}, Case{-5.0f, false, false}, Case{5.0f, true, false},
+                          Case{-5.0f, true, true}}) {
+        SCOPED_TRACE(testing::Message() << "x " << c.x << (c.turnedAround ? ", facing -z" : ", facing +z"));
         LoopbackScene audio(Engine::AudioSpeakers::Stereo);
-        audio.scene.CreateGameObject("Ears")
-            .AddComponent<Engine::AudioListener>(); // at the origin, facing +z
+        Engine::GameObject& ears = audio.scene.CreateGameObject("Ears");
+        if (c.turnedAround) {
+            ears.transform().SetRotation(glm::angleAxis(glm::pi<float>(), glm::vec3(0.0f, 1.0f, 0.0f)));
+        }
+        ears.AddComponent<Engine::AudioListener>();
         auto& source = audio.AddSource(LoopbackScene::SineClip(440, 1.0));
-        source.transform().SetPosition({x, 0.0f, 0.0f});
+        source.transform().SetPosition({c.x, 0.0f, 0.0f});
         source.SetSpatialBlend(1.0f);
         source.Play();
         const auto mix = audio.Render(0.1);
@@ -234,7 +247,7 @@ TEST(AudioSourceSpace, PositionalSourceIsHeardOnItsSide) {
             left += std::abs(mix[i]);
             right += std::abs(mix[i + 1]);
         }
-        if (x > 0) {
+        if (c.heardOnTheRight) {
             EXPECT_GT(right, 2.0 * left);
         } else {
             EXPECT_GT(left, 2.0 * right);

@@ -1,5 +1,5 @@
 // A bare SDL2 + OpenGL window: what any windowed start pays before the game does anything. Asks for
-// the context the SDL host asks for (GL 3.3 core, RGBA8, depth 24, stencil 8), clears and presents
+// the context the SDL host asks for (GL 3.3 core, RGBA8, no depth or stencil), clears and presents
 // `--frames` frames (default 1), then exits.
 #include <SDL.h>
 #include <cstdio>
@@ -29,8 +29,8 @@ int main(int argc, char** argv) {
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                           height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);

@@ -1,6 +1,7 @@
 #include "Engine/Render/Components/PreloadDrawing.h"
 
 #include "Engine/Core/GameObject.h"
+#include "Engine/Core/Transform.h"
 #include "Engine/Render/Components/MeshRenderer.h"
 #include "Engine/Render/Components/ParticleSystem.h"
 #include "Engine/Render/Components/RopeMesh.h"
@@ -8,17 +9,32 @@
 
 namespace Engine {
 
-void PreloadDrawing(GameObject& root) {
-    for (MeshRenderer* renderer : root.GetComponentsInChildren<MeshRenderer>(true)) {
+namespace {
+
+void Preload(SurfaceRenderer& surface) {
+    if (auto* renderer = dynamic_cast<MeshRenderer*>(&surface)) {
         renderer->Preload();
-    }
-    for (ParticleSystem* particles : root.GetComponentsInChildren<ParticleSystem>(true)) {
+    } else if (auto* particles = dynamic_cast<ParticleSystem*>(&surface)) {
         particles->Preload();
-    }
-    // A tube built once from the rope as it lies sizes the storage every later one fits in.
-    for (RopeMesh* rope : root.GetComponentsInChildren<RopeMesh>(true)) {
+    } else if (auto* rope = dynamic_cast<RopeMesh*>(&surface)) {
+        // A tube built once from the rope as it lies sizes the storage every later one fits in.
         rope->Rebuild();
-        RenderWorld::Of(root.scene()).ResolveTexture(rope->drawnMaterial());
+        RenderWorld::Of(rope->scene()).ResolveTexture(rope->drawnMaterial());
+    }
+}
+
+} // namespace
+
+void PreloadDrawing(GameObject& root) {
+    // One walk over the subtree: a level is walked once per load, and most of its components draw
+    // nothing, so only the drawing ones are asked what they are.
+    for (const auto& component : root.components()) {
+        if (auto* surface = dynamic_cast<SurfaceRenderer*>(component.get())) {
+            Preload(*surface);
+        }
+    }
+    for (const Transform* child : root.transform().children()) {
+        PreloadDrawing(child->gameObject());
     }
 }
 

@@ -29,7 +29,7 @@ target_link_options(tarnwick PRIVATE
   -lidbfs.js
   -lopenal
   "-sEXPORTED_FUNCTIONS=['_main','_free','_tarnwick_dump_events','_tarnwick_stored_preference']"
-  "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','UTF8ToString','ccall','addRunDependency','removeRunDependency']"
+  "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','UTF8ToString','ccall','addRunDependency','removeRunDependency','callMain']"
   ${packed})
 
 add_custom_command(TARGET tarnwick POST_BUILD

@@ -151,6 +151,85 @@
     });
   }
 
+  // The page carries its sounds as Ogg Vorbis to keep the download small. Before the game starts,
+  // the browser's own decoder turns each into a 16-bit WAV beside it in the packed file system, which
+  // the game prefers to the Ogg: the decoding runs off the main thread at native speed, where the
+  // game's decoder would hold up the first frame by tens of milliseconds. A file the browser cannot
+  // decode stays as it is, and the game decodes it itself.
+  const soundFolder = "/content/generated/Sounds";
+
+  // The channel count and sample rate in an Ogg Vorbis file's identification header, or null.
+  function vorbisFormat(bytes) {
+    const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+    if (bytes.length < 28 || view.getUint32(0) !== 0x4f676753) { // "OggS"
+      return null;
+    }
+    const packet = 27 + bytes[26];
+    if (bytes.length < packet + 16 || bytes[packet] !== 1 ||
+        String.fromCharCode(...bytes.subarray(packet + 1, packet + 7)) !== "vorbis") {
+      return null;
+    }
+    return { channels: bytes[packet + 11], rate: view.getUint32(packet + 12, true) };
+  }
+
+  function wavFile(audio) {
+    const channels = audio.numberOfChannels;
+    const frames = audio.length;
+    const data = frames * channels * 2;
+    const bytes = new Uint8Array(44 + data);
+    const view = new DataView(bytes.buffer);
+    const text = (at, value) => [...value].forEach((c, i) => { bytes[at + i] = c.charCodeAt(0); });
+    text(0, "RIFF");
+    view.setUint32(4, 36 + data, true);
+    text(8, "WAVEfmt ");
+    view.setUint32(16, 16, true);
+    view.setUint16(20, 1, true); // integer PCM
+    view.setUint16(22, channels, true);
+    view.setUint32(24, audio.sampleRate, true);
+    view.setUint32(28, audio.sampleRate * channels * 2, true);
+    view.setUint16(32, channels * 2, true);
+    view.setUint16(34, 16, true);
+    text(36, "data");
+    view.setUint32(40, data, true);
+    const samples = new Int16Array(bytes.buffer, 44, frames * channels);
+    for (let channel = 0; channel < channels; ++channel) {
+      const source = audio.getChannelData(channel);
+      for (let frame = 0; frame < frames; ++frame) {
+        const value = Math.max(-1, Math.min(1, source[frame]));
+        samples[frame * channels + channel] = Math.round(value * 32767);
+      }
+    }
+    return bytes;
+  }
+
+  async function decodeSound(path) {
+    const FS = Module.FS;
+    const bytes = FS.readFile(path);
+    const format = vorbisFormat(bytes);
+    if (!format || typeof OfflineAudioContext === "undefined") {
+      return;
+    }
+    try {
+      // Decoded at the file's own rate, so that nothing is resampled.
+      const context = new OfflineAudioContext(format.channels, 1, format.rate);
+      const audio = await context.decodeAudioData(bytes.slice().buffer);
+      FS.writeFile(path.replace(/\.ogg$/, ".wav"), wavFile(audio));
+      FS.unlink(path);
+    } catch (error) {
+      console.warn("tarnwick: the browser cannot decode " + path + "; the game will", error);
+    }
+  }
+
+  // Every Ogg file of the sound folder, decoded; resolves when all are done or left as they are.
+  function decodeSounds() {
+    const FS = Module.FS;
+    if (!FS.analyzePath(soundFolder).exists) {
+      return Promise.resolve();
+    }
+    const names = FS.readdir(soundFolder).filter((name) => name.endsWith(".ogg"));
+    return Promise.all(names.map((name) => decodeSound(soundFolder + "/" + name)));
+  }
+
   // The log reaches the console at its own level, a batch at a time once the frame that wrote it
   // has ended: while developer tools listen, a console call records a stack trace and can take
   // milliseconds, which the frame need not wait for.
@@ -168,10 +247,13 @@
     consoleBatch = [];
   }
 
+  const args = commandLine(window.location.search);
   window.Module = {
     canvas: document.getElementById("canvas"),
-    arguments: commandLine(window.location.search),
+    arguments: args,
     preRun: [mountDataDirectory],
+    // main waits for the sounds (below), which need the packed content in place.
+    noInitialRun: true,
     print: (text) => console.log(text),
     printErr: (text) => {
       if (consoleBatch.length === 0) {
@@ -194,6 +276,7 @@
       if (status) {
         status.style.display = "none";
       }
+      decodeSounds().finally(() => Module.callMain(args));
     },
     onFirstFrame: () => {
       tarnwick.firstFrameAt = performance.now();

@@ -5,9 +5,10 @@
   - navigation to the first drawn frame in headless chromium, against a bare WebGL 2 page that clears
     one frame, loads interleaved in the same browser;
   - frame CPU of the wasm build while the bot plays, against the native headless build on the same
-    level and seed (the "ms of work a frame" both builds log at the end of a run).
+    level and seed (the "ms of work a frame" both builds log at the end of a run), on the page's first
+    visit and on later visits of the same browser.
 
-    web_bench.py PAGE_FOLDER NATIVE_TARNWICK [--loads N]
+    web_bench.py PAGE_FOLDER NATIVE_TARNWICK [--loads N] [--levels N] [--visits N]
 """
 import argparse
 import gzip
@@ -21,8 +22,11 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "Tests", "Web"))
 from webdriver import Browser, PageServer  # noqa: E402
 
-FRAME_WORK = re.compile(r"(\d+) frames, ([0-9.]+) ms of work a frame")
-BOT_RUN = ["--headless", "--autoplay", "--levels", "1", "--seed", "1"]
+FRAME_WORK = re.compile(r"(\d+) frames, ([0-9.]+) ms of work a frame \(([0-9.]+) ms the first, ([0-9.]+) ms each")
+
+
+def bot_run(levels):
+    return ["--headless", "--autoplay", "--levels", str(levels), "--seed", "1"]
 
 
 def sizes(page):
@@ -60,27 +64,63 @@ def first_frames(page, loads):
           f"bare WebGL 2 page {bare_median:.0f} ms, ratio {game_median / bare_median:.2f} (goal: at most 3)")
 
 
-def frame_work(page, native):
-    with tempfile.TemporaryDirectory() as data:
-        run = subprocess.run([native, *BOT_RUN, "--data-dir", data], capture_output=True, text=True)
-        native_match = FRAME_WORK.search(run.stderr + run.stdout)
+class FrameWork:
+    """The "ms of work a frame" line of one run: all frames, the first (the level load), the rest."""
+
+    def __init__(self, match):
+        self.frames = int(match.group(1))
+        self.all, self.first, self.after = (float(match.group(i)) for i in (2, 3, 4))
+
+    def __str__(self):
+        return f"{self.all:.3f} ms ({self.first:.1f} ms the first, {self.after:.3f} after it; {self.frames} frames)"
+
+
+def median_work(runs):
+    """The run whose whole-run figure is the median."""
+    return sorted(runs, key=lambda run: run.all)[len(runs) // 2]
+
+
+def frame_work(page, native, levels, visits):
+    natives = []
+    for _ in range(3):
+        with tempfile.TemporaryDirectory() as data:
+            run = subprocess.run([native, *bot_run(levels), "--data-dir", data], capture_output=True, text=True)
+            match = FRAME_WORK.search(run.stderr + run.stdout)
+            if match:
+                natives.append(FrameWork(match))
+    # The first visit compiles the page's code as it runs; later visits of the same browser start from
+    # the compiled code it kept. Each visit starts from empty storage, so each plays the same level.
     game = PageServer(page)
     browser = Browser()
+    visited = []
     try:
-        browser.open(game.url + "index.html?headless=1&autoplay=1&levels=1&seed=1")
-        browser.wait_for("window.tarnwick && window.tarnwick.finished", 600, poll=1)
-        log = "\n".join(browser.run("return window.tarnwick.log;"))
-        wasm_match = FRAME_WORK.search(log)
+        for _ in range(visits):
+            browser.open(game.url + f"index.html?headless=1&autoplay=1&levels={levels}&seed=1")
+            browser.wait_for("window.tarnwick && window.tarnwick.finished", 600, poll=0.5)
+            log = "\n".join(browser.run("return window.tarnwick.log;"))
+            match = FRAME_WORK.search(log)
+            if match:
+                visited.append(FrameWork(match))
+            browser.run("return window.tarnwick.flushStorage().then(() => indexedDB.databases())"
+                        ".then((all) => Promise.all(all.map((d) => new Promise((done) => {"
+                        "const request = indexedDB.deleteDatabase(d.name);"
+                        "request.onsuccess = request.onerror = request.onblocked = done; })))).then(() => 1);")
     finally:
         browser.close()
         game.close()
-    if not native_match or not wasm_match:
+    if len(natives) < 3 or len(visited) < visits:
         print("frame work: a run logged no frame figures")
         return
-    native_ms, wasm_ms = float(native_match.group(2)), float(wasm_match.group(2))
-    print(f"frame work while the bot plays one level (--headless --autoplay --levels 1 --seed 1): "
-          f"wasm {wasm_ms:.3f} ms over {wasm_match.group(1)} frames, native {native_ms:.3f} ms over "
-          f"{native_match.group(1)} frames, ratio {wasm_ms / native_ms:.2f} (goal: at most 2)")
+    base = median_work(natives)
+    print(f"frame work while the bot plays (--headless --autoplay --levels {levels} --seed 1), "
+          f"ratios against the median of 3 native runs:")
+    print(f"  native headless      {base}")
+    rows = [("wasm, first visit", visited[0])]
+    if visits > 1:
+        rows.append((f"wasm, later visits ({visits - 1}, median)", median_work(visited[1:])))
+    for name, work in rows:
+        print(f"  {name:<20} {work}; ratio {work.all / base.all:.2f} in all, "
+              f"{work.first / base.first:.2f} the first, {work.after / base.after:.2f} after it (goal: at most 2)")
 
 
 def main():
@@ -88,10 +128,12 @@ def main():
     parser.add_argument("page")
     parser.add_argument("native")
     parser.add_argument("--loads", type=int, default=7)
+    parser.add_argument("--levels", type=int, default=1, help="levels the bot plays in the frame-work runs")
+    parser.add_argument("--visits", type=int, default=3, help="page visits of the frame-work runs, the first cold")
     args = parser.parse_args()
     sizes(args.page)
     first_frames(args.page, args.loads)
-    frame_work(args.page, args.native)
+    frame_work(args.page, args.native, args.levels, args.visits)
 
 
 if __name__ == "__main__":

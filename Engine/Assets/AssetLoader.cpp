@@ -2,25 +2,23 @@
 
 #include "Engine/Storage/ContentError.h"
 #include "Engine/Storage/MappedFile.h"
-
-#include <fstream>
-#include <iterator>
-#include <system_error>
+#include "Engine/Storage/WholeFile.h"
 
 namespace Engine {
 namespace {
 
 template <class Container>
 Container ReadWhole(const std::filesystem::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) {
+    Container contents;
+    switch (ReadWholeFile(file, contents)) {
+    case WholeFileRead::Done:
+        return contents;
+    case WholeFileRead::CannotOpen:
         throw ContentError("", "cannot open the file");
+    case WholeFileRead::CannotRead:
+        break;
     }
-    Container contents{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-    if (stream.bad()) {
-        throw ContentError("", "cannot read the file");
-    }
-    return contents;
+    throw ContentError("", "cannot read the file");
 }
 
 } // namespace

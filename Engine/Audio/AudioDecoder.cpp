@@ -2,9 +2,8 @@
 
 #include "Engine/Audio/VorbisDecoder.h"
 #include "Engine/Audio/WavDecoder.h"
+#include "Engine/Storage/WholeFile.h"
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace Engine {
@@ -20,12 +19,15 @@ AudioPcm DecodeAudio(std::span<const std::uint8_t> bytes) {
 }
 
 AudioPcm DecodeAudioFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    std::vector<std::uint8_t> bytes;
+    switch (ReadWholeFile(path, bytes)) {
+    case WholeFileRead::Done:
+        break;
+    case WholeFileRead::CannotOpen:
         throw AudioDecodeError("cannot open " + path.string());
+    case WholeFileRead::CannotRead:
+        throw AudioDecodeError("cannot read " + path.string());
     }
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                          std::istreambuf_iterator<char>());
     try {
         return DecodeAudio(bytes);
     } catch (const AudioDecodeError& error) {

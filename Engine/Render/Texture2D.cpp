@@ -1,7 +1,7 @@
 #include "Engine/Render/Texture2D.h"
 
-#include <fstream>
-#include <iterator>
+#include "Engine/Storage/WholeFile.h"
+
 #include <limits>
 #include <stb_image.h>
 #include <stdexcept>
@@ -69,18 +69,18 @@ std::shared_ptr<Texture2D> LoadTexture2D(const std::filesystem::path& path, std:
         }
         return nullptr;
     };
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) {
-        return fail("can't fopen");
+    EncodedImage image;
+    const WholeFileRead read = ReadWholeFile(path, image.bytes);
+    if (read != WholeFileRead::Done) {
+        return fail(read == WholeFileRead::CannotOpen ? "can't fopen" : "can't read");
     }
-    EncodedImage image{{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()}};
     int width = 0;
     int height = 0;
     int channels = 0;
-    if (stream.bad() || image.bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) ||
+    if (image.bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) ||
         stbi_info_from_memory(image.bytes.data(), static_cast<int>(image.bytes.size()), &width, &height,
                               &channels) == 0) {
-        return fail(stream.bad() ? "can't read" : stbi_failure_reason());
+        return fail(stbi_failure_reason());
     }
     return std::make_shared<Texture2D>(width, height, std::move(image));
 }

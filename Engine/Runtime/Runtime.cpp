@@ -298,6 +298,9 @@ void Runtime::Frame() {
         frameRate = *options_.fpsCap;
     }
     frameWorkSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (framesRun_ == 1) {
+        firstFrameWorkSeconds_ = frameWorkSeconds_;
+    }
     host_->WaitForNextFrame(options_.headless ? 0 : frameRate);
 }
 
@@ -325,10 +328,17 @@ bool Runtime::finished() const {
 }
 
 int Runtime::Finish() {
-    // What a frame cost this machine, waits for the display left out: comparable across builds.
+    // What a frame cost this machine, waits for the display left out: comparable across builds. The
+    // first frame loads the first level, so it is also given apart from the frames of play after it.
     if (framesRun_ > 0) {
-        scene_->log().Info(fmt::format("{} frames, {:.3f} ms of work a frame", framesRun_,
-                                       frameWorkSeconds_ * 1000.0 / static_cast<double>(framesRun_)));
+        const double later = framesRun_ > 1 ? (frameWorkSeconds_ - firstFrameWorkSeconds_) * 1000.0 /
+                                                  static_cast<double>(framesRun_ - 1)
+                                            : 0.0;
+        scene_->log().Info(fmt::format("{} frames, {:.3f} ms of work a frame ({:.3f} ms the first, "
+                                       "{:.3f} ms each after it)",
+                                       framesRun_,
+                                       frameWorkSeconds_ * 1000.0 / static_cast<double>(framesRun_),
+                                       firstFrameWorkSeconds_ * 1000.0, later));
     }
     scene_->application().RaiseQuitting();
     return onFinished_ ? onFinished_(0) : 0;

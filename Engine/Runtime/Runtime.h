@@ -79,6 +79,7 @@ private:
     double audioFramesOwed_ = 0.0;
     std::vector<float> audioSamples_; // the headless mix, dropped; kept for its capacity
     double frameWorkSeconds_ = 0.0;
+    double firstFrameWorkSeconds_ = 0.0;
 };
 
 } // namespace Engine

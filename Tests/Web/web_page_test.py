@@ -110,6 +110,36 @@ class WebPage(unittest.TestCase):
         self.assertTrue(any("[warning] Storage: this browser keeps no IndexedDB" in line for line in log), log[:20])
         self.assertEqual(browser.run("return window.tarnwick.exitCode;"), 0)
 
+    def test_the_browser_decodes_the_sounds_to_pcm_before_the_game_starts(self):
+        browser = self.browser
+        browser.open(SERVER.url + "index.html?headless=1&frames=30")
+        browser.wait_for("window.tarnwick && window.tarnwick.finished", 120, poll=0.5)
+        # Per file: its name, then what its header says and how loud its loudest sample is.
+        sounds = browser.run("""
+            const folder = "/content/generated/Sounds/";
+            return Module.FS.readdir(folder).filter((name) => !name.startsWith(".")).map((name) => {
+              const bytes = Module.FS.readFile(folder + name);
+              const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+              if (!name.endsWith(".wav")) return [name];
+              let loudest = 0;
+              for (let at = 44; at + 1 < bytes.length; at += 2) {
+                loudest = Math.max(loudest, Math.abs(view.getInt16(at, true)));
+              }
+              return [name, String.fromCharCode(...bytes.subarray(0, 4)), view.getUint16(20, true),
+                      view.getUint16(34, true), view.getUint32(24, true),
+                      view.getUint32(40, true) === bytes.length - 44, loudest];
+            });""")
+        names = [sound[0] for sound in sounds]
+        self.assertIn("MusicLevels.wav", names)
+        self.assertIn("HookThrow.wav", names)
+        for sound in sounds:
+            self.assertTrue(sound[0].endswith(".wav"), f"{sound[0]} was left for the game to decode")
+            self.assertEqual(sound[1:6], ["RIFF", 1, 16, 44100, True], sound[0])
+            self.assertGreater(sound[6], 1000, f"{sound[0]} is silent")
+        log = browser.run("return window.tarnwick.log;")
+        self.assertEqual([line for line in log if "[error]" in line], [])
+        self.assertEqual(browser.run("return window.tarnwick.exitCode;"), 0)
+
     def test_a_touch_throws_a_hook_and_lifting_the_finger_releases_it(self):
         browser = self.browser
         browser.open(SERVER.url + "index.html")

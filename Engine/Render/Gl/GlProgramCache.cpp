@@ -1,11 +1,12 @@
 #include "Engine/Render/Gl/GlProgramCache.h"
 
+#include "Engine/Storage/WholeFile.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <system_error>
 #include <vector>
 
@@ -104,11 +105,10 @@ bool GlProgramCache::Load(GLuint program, std::string_view key) const {
     if (!enabled_) {
         return false;
     }
-    std::ifstream file(FileOf(key), std::ios::binary);
-    if (!file) {
+    std::vector<char> bytes;
+    if (ReadWholeFile(FileOf(key), bytes) != WholeFileRead::Done) {
         return false;
     }
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::size_t at = sizeof(kMagic);
     std::uint32_t keyLength = 0;
     std::uint32_t format = 0;

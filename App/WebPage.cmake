@@ -32,7 +32,15 @@ target_link_options(tarnwick PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','UTF8ToString','ccall','addRunDependency','removeRunDependency','callMain']"
   ${packed})
 
-add_custom_command(TARGET tarnwick POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_CURRENT_SOURCE_DIR}/Web/index.html
-          ${CMAKE_CURRENT_SOURCE_DIR}/Web/tarnwick-page.js ${TARNWICK_WEB_OUTPUT}
+# The page's own files are copied whenever they change, whether or not the program is linked again.
+set(page_files index.html tarnwick-page.js)
+list(TRANSFORM page_files PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/Web/ OUTPUT_VARIABLE page_sources)
+list(TRANSFORM page_files PREPEND ${TARNWICK_WEB_OUTPUT}/ OUTPUT_VARIABLE page_copies)
+add_custom_command(OUTPUT ${page_copies}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${TARNWICK_WEB_OUTPUT}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${page_sources} ${TARNWICK_WEB_OUTPUT}
+  COMMAND ${CMAKE_COMMAND} -E touch ${page_copies}
+  DEPENDS ${page_sources}
   VERBATIM)
+add_custom_target(tarnwick_page_files DEPENDS ${page_copies})
+add_dependencies(tarnwick tarnwick_page_files)

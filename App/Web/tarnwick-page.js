@@ -194,9 +194,12 @@
     const samples = new Int16Array(bytes.buffer, 44, frames * channels);
     for (let channel = 0; channel < channels; ++channel) {
       const source = audio.getChannelData(channel);
-      for (let frame = 0; frame < frames; ++frame) {
-        const value = Math.max(-1, Math.min(1, source[frame]));
-        samples[frame * channels + channel] = Math.round(value * 32767);
+      for (let frame = 0, at = channel; frame < frames; ++frame, at += channels) {
+        // Clamped (an Int16Array would wrap), then rounded to the nearest step: the array truncates
+        // towards zero, so half a step away from zero first. Math.round costs three times as much.
+        let value = source[frame] * 32767;
+        value = value >= 32767 ? 32767 : value <= -32767 ? -32767 : value;
+        samples[at] = value + (value > 0 ? 0.5 : -0.5);
       }
     }
     return bytes;

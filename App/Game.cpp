@@ -30,6 +30,7 @@ Game::Game(Engine::Runtime& runtime, GameOptions options) : runtime_(runtime), o
         botOptions.levels = options_.levels;
         botOptions.trace = options_.traceBot;
         bot_ = &scene.CreateGameObject("AutoplayBot").AddComponent<Tarnwick::AutoplayBot>(botOptions);
+        levelWork_ = std::make_unique<LevelFrameWork>(runtime_, bot_->report());
     }
 }
 
@@ -43,6 +44,9 @@ int Game::Finish(int code) {
         return code;
     }
     const Tarnwick::AutoplayReport& report = bot_->report();
+    for (const std::string& line : levelWork_->Lines()) {
+        runtime_.scene().log().Info(line);
+    }
     // The seed (drawn when none was given) repeats the run with --seed.
     std::cout << report.Summary() << "seed " << runtime_.options().seed.value_or(0) << "\n" << std::flush;
     if (options_.report) {

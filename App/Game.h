@@ -1,6 +1,9 @@
 #pragma once
 
 #include "App/CommandLine.h"
+#include "App/LevelFrameWork.h"
+
+#include <memory>
 
 namespace Engine {
 class Runtime;
@@ -30,4 +33,5 @@ private:
     Engine::Runtime& runtime_;
     GameOptions options_;
     Tarnwick::AutoplayBot* bot_ = nullptr;
+    std::unique_ptr<LevelFrameWork> levelWork_;
 };

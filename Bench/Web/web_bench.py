@@ -23,6 +23,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "Tests", 
 from webdriver import Browser, PageServer  # noqa: E402
 
 FRAME_WORK = re.compile(r"(\d+) frames, ([0-9.]+) ms of work a frame \(([0-9.]+) ms the first, ([0-9.]+) ms each")
+LEVEL_WORK = re.compile(r"\] (\w+): (\d+) frames, ([0-9.]+) ms of work a frame")
 
 
 def bot_run(levels):
@@ -67,9 +68,12 @@ def first_frames(page, loads):
 class FrameWork:
     """The "ms of work a frame" line of one run: all frames, the first (the level load), the rest."""
 
-    def __init__(self, match):
+    def __init__(self, log):
+        match = FRAME_WORK.search(log)
         self.frames = int(match.group(1))
         self.all, self.first, self.after = (float(match.group(i)) for i in (2, 3, 4))
+        # The level's name -> ms of work a frame, for each level the bot played.
+        self.levels = {name: float(ms) for name, _, ms in LEVEL_WORK.findall(log)}
 
     def __str__(self):
         return f"{self.all:.3f} ms ({self.first:.1f} ms the first, {self.after:.3f} after it; {self.frames} frames)"
@@ -80,27 +84,29 @@ def median_work(runs):
     return sorted(runs, key=lambda run: run.all)[len(runs) // 2]
 
 
+def native_work(native, levels):
+    with tempfile.TemporaryDirectory() as data:
+        run = subprocess.run([native, *bot_run(levels), "--data-dir", data], capture_output=True, text=True)
+    log = run.stderr + run.stdout
+    return FrameWork(log) if FRAME_WORK.search(log) else None
+
+
 def frame_work(page, native, levels, visits):
-    natives = []
-    for _ in range(3):
-        with tempfile.TemporaryDirectory() as data:
-            run = subprocess.run([native, *bot_run(levels), "--data-dir", data], capture_output=True, text=True)
-            match = FRAME_WORK.search(run.stderr + run.stdout)
-            if match:
-                natives.append(FrameWork(match))
     # The first visit compiles the page's code as it runs; later visits of the same browser start from
-    # the compiled code it kept. Each visit starts from empty storage, so each plays the same level.
+    # the compiled code it kept. Each visit starts from empty storage, so each plays the same levels.
+    # A native run goes before each visit: the machine's load weighs on both alike.
+    natives = []
     game = PageServer(page)
     browser = Browser()
     visited = []
     try:
         for _ in range(visits):
+            natives.append(native_work(native, levels))
             browser.open(game.url + f"index.html?headless=1&autoplay=1&levels={levels}&seed=1")
             browser.wait_for("window.tarnwick && window.tarnwick.finished", 600, poll=0.5)
             log = "\n".join(browser.run("return window.tarnwick.log;"))
-            match = FRAME_WORK.search(log)
-            if match:
-                visited.append(FrameWork(match))
+            if FRAME_WORK.search(log):
+                visited.append(FrameWork(log))
             browser.run("return window.tarnwick.flushStorage().then(() => indexedDB.databases())"
                         ".then((all) => Promise.all(all.map((d) => new Promise((done) => {"
                         "const request = indexedDB.deleteDatabase(d.name);"
@@ -108,12 +114,13 @@ def frame_work(page, native, levels, visits):
     finally:
         browser.close()
         game.close()
-    if len(natives) < 3 or len(visited) < visits:
+    natives = [run for run in natives if run]
+    if len(natives) < visits or len(visited) < visits:
         print("frame work: a run logged no frame figures")
         return
     base = median_work(natives)
     print(f"frame work while the bot plays (--headless --autoplay --levels {levels} --seed 1), "
-          f"ratios against the median of 3 native runs:")
+          f"ratios against the median of {len(natives)} native runs:")
     print(f"  native headless      {base}")
     rows = [("wasm, first visit", visited[0])]
     if visits > 1:
@@ -121,6 +128,19 @@ def frame_work(page, native, levels, visits):
     for name, work in rows:
         print(f"  {name:<20} {work}; ratio {work.all / base.all:.2f} in all, "
               f"{work.first / base.first:.2f} the first, {work.after / base.after:.2f} after it (goal: at most 2)")
+    # Level by level (each level's frames from the end of the one before to its own clear); the levels'
+    # figures are medians over the runs, each run's level taken alone.
+    names = [name for name in base.levels if all(name in work.levels for _, work in rows)]
+    if names:
+        print(f"  {'level':<8} {'native ms':>10} " + " ".join(f"{name:>28}" for name, _ in rows))
+        for level in names:
+            native_ms = statistics.median(run.levels[level] for run in natives)
+            cells = []
+            for index, _ in enumerate(rows):
+                runs = [visited[0]] if index == 0 else visited[1:]
+                wasm_ms = statistics.median(run.levels[level] for run in runs)
+                cells.append(f"{wasm_ms:.3f} ms = {wasm_ms / native_ms:.2f}x")
+            print(f"  {level:<8} {native_ms:>10.3f} " + " ".join(f"{cell:>28}" for cell in cells))
 
 
 def main():

@@ -36,6 +36,8 @@ public:
     const AppDirectories& directories() const { return directories_; }
     const RuntimeOptions& options() const { return options_; }
     std::int64_t framesRun() const { return framesRun_; }
+    // The work of the frames run so far, waits for the display left out.
+    double frameWorkSeconds() const { return frameWorkSeconds_; }
 
     // One frame: platform events, the scene's frame, present, frame limiter.
     void Frame();

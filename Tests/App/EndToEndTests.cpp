@@ -172,12 +172,26 @@ TEST(EndToEnd, TheBotsLevelsAreTheStoredIndexSteps) {
     }
     const std::filesystem::path report = root.path() / "report.json";
     // This seed once had a swing press land on the restart button just before a clear.
-    ASSERT_EQ(RunTarnwick("--headless --autoplay --levels 2 --seed 1 --quiet --report " + report.string() +
-                          " --data-dir " + data.string())
-                  .exitCode,
-              0);
-    EXPECT_EQ(Json::parse(std::ifstream(report))["levels"].size(), 2u);
+    const TestSupport::ProcessOutput run =
+        TestSupport::RunExecutable(TARNWICK_EXECUTABLE,
+                                   "--headless --autoplay --levels 2 --seed 1 --report " + report.string() +
+                                       " --data-dir " + data.string(),
+                                   true);
+    ASSERT_EQ(run.exitCode, 0);
+    const Json levels = Json::parse(std::ifstream(report))["levels"];
+    ASSERT_EQ(levels.size(), 2u);
     EXPECT_EQ(Engine::PreferenceStore(data).GetInt("levelIndex", 0), 7);
+
+    // Each level's frame work is logged under its name; a headless frame is 1/60 s of game time, and a
+    // level's frames run from the end of the one before, so they cover at least its own play.
+    for (const Json& level : levels) {
+        const std::string name = level["name"].get<std::string>();
+        const std::size_t at = run.text.find("] " + name + ": ");
+        ASSERT_NE(at, std::string::npos) << name << "\n" << run.text.substr(run.text.size() - 600);
+        const long frames = std::stol(run.text.substr(at + name.size() + 4));
+        EXPECT_GE(frames, static_cast<long>(level["seconds"].get<double>() * 60.0) - 1) << name;
+        EXPECT_LT(frames, static_cast<long>(level["seconds"].get<double>() * 60.0) + 400) << name;
+    }
 }
 
 namespace {

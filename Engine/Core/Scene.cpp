@@ -416,11 +416,33 @@ void Scene::RunHooks(FramePhase phase) {
     }
 }
 
+namespace {
+
+// Kept out of line so that the calls it makes are not inside the caller's guard: in the browser build
+// each call made under a guard goes out through JavaScript and back.
+template <class Call>
+[[gnu::noinline]] void VisitPass(UpdateList& list, std::uint64_t& last, Call& call) {
+    list.ForEachAfter(last, call);
+}
+
+} // namespace
+
 template <class Call>
 void Scene::RunPass(UpdatePass pass, Call call) {
-    // Only started behaviours are listed, so those added during the pass wait for the next frame.
-    passes_[static_cast<std::size_t>(pass)].ForEach(
-        [&](Behaviour& behaviour) { Guarded([&] { call(behaviour); }); });
+    // Only started behaviours are listed, so those added during the pass wait for the next frame. One
+    // guard covers the pass: a callback that throws is logged and the pass goes on after it.
+    UpdateList& list = passes_[static_cast<std::size_t>(pass)];
+    std::uint64_t last = 0;
+    bool done = false;
+    while (!done) {
+        const std::uint64_t before = last;
+        Guarded([&] {
+            VisitPass(list, last, call);
+            done = true;
+        });
+        // An exception from the list itself, not from a callback, would come back at the same place.
+        done = done || last == before;
+    }
 }
 
 void Scene::StartAgain(Behaviour& behaviour) {

@@ -24,10 +24,17 @@ public:
 
     template <class Call>
     void ForEach(Call&& call) {
-        Settle();
         std::uint64_t last = 0; // orders start at 1
+        ForEachAfter(last, call);
+    }
+
+    // The visit from the behaviour after the one of order `last` on; `last` follows the visit, so a
+    // visit broken off by a callback's exception can go on after that callback.
+    template <class Call>
+    void ForEachAfter(std::uint64_t& last, Call&& call) {
+        Settle();
         std::uint64_t seenLayout = layout_;
-        std::size_t next = 0;
+        std::size_t next = FirstAfter(last);
         for (;;) {
             // Newcomers are merged at once so the visit can reach them; holes wait for the next pass.
             if (!joined_.empty()) {

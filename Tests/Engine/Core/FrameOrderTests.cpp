@@ -97,6 +97,35 @@ TEST(FrameOrder, AnExceptionInACallbackIsLoggedAndTheFrameGoesOn) {
     EXPECT_EQ(journal, (std::vector<std::string>{"r.Start", "r.Update", "r.LateUpdate"}));
 }
 
+TEST(FrameOrder, EveryThrowingCallbackOfAPassIsLoggedAndEveryOtherOneStillRunsOnce) {
+    // Throwers first, together, between others and last: the pass goes on after each one.
+    std::vector<std::string> journal;
+    Scene scene;
+    struct Thrower : Behaviour {
+        explicit Thrower(std::string label) : label_(std::move(label)) {}
+        void Update() override { throw std::runtime_error(label_); }
+        std::string label_;
+    };
+    std::vector<std::string> logged;
+    scene.log().AddListener(
+        [&](const std::string& message, const std::string&, LogType) { logged.push_back(message); });
+    for (const char* label : {"!1", "a", "!2", "!3", "b", "!4"}) {
+        GameObject& object = scene.CreateGameObject(label);
+        if (label[0] == '!') {
+            object.AddComponent<Thrower>(label);
+        } else {
+            object.AddComponent<Recorder>(journal, label);
+        }
+    }
+    scene.Frame(0.02);
+    journal.clear();
+    logged.clear();
+    scene.Frame(0.02);
+    EXPECT_EQ(logged, (std::vector<std::string>{"!1", "!2", "!3", "!4"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update",
+                                                 "a.LateUpdate", "b.LateUpdate"}));
+}
+
 TEST(FrameOrder, UpdatesKeepCreationOrderAcrossDestroys) {
     // Destroys leave holes in the update list; closing them must not reorder the survivors.
     std::vector<std::string> journal;

@@ -302,6 +302,11 @@ void Runtime::Frame() {
 }
 
 void Runtime::Present() {
+    const PixelSize drawable = host_->drawableSize();
+    // A window that shows the picture smaller than the output gets it drawn at the size it shows.
+    if (host_->hasWindow()) {
+        renderer_->SetWindowSize(glm::ivec2(drawable.width, drawable.height));
+    }
     renderer_->RenderFrame(*scene_, {screen_->width(), screen_->height()});
     if (options_.screenshot && framesRun_ == options_.screenshotFrame) {
         if (renderer_->WriteScreenshotPng(*options_.screenshot)) {
@@ -311,7 +316,6 @@ void Runtime::Present() {
                                 (host_->hasWindow() ? "" : " (a headless run draws nothing)"));
         }
     }
-    const PixelSize drawable = host_->drawableSize();
     renderer_->PresentTo({drawable.width, drawable.height});
     for (const auto& hook : afterPresent_) {
         hook();

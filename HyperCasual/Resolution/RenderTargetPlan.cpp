@@ -1,5 +1,6 @@
 #include "HyperCasual/Resolution/RenderTargetPlan.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 #include <stdexcept>
@@ -63,6 +64,19 @@ RenderSize ComputeRenderSize(const PhysicalScreen& physical, float scale) {
         return RoundUp4(static_cast<std::int32_t>(std::ceil(scale * static_cast<float>(physicalSide))));
     };
     return {side(physical.physicalWidth), side(physical.physicalHeight)};
+}
+
+float DrawnVmax(float vmax, RenderSize size, std::int32_t windowWidth, std::int32_t windowHeight) {
+    if (windowWidth <= 0 || windowHeight <= 0 || size.width <= 0 || size.height <= 0) {
+        return vmax;
+    }
+    const double shown = std::min(static_cast<double>(windowWidth) / size.width,
+                                  static_cast<double>(windowHeight) / size.height);
+    if (shown >= 1.0) {
+        return vmax;
+    }
+    // The same rounding as the renderer's letterbox: whole pixels of the window.
+    return static_cast<float>(std::lround(std::max(size.width, size.height) * shown));
 }
 
 } // namespace Velkor::HyperCasual

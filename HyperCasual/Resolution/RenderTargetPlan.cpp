@@ -1,5 +1,7 @@
 #include "HyperCasual/Resolution/RenderTargetPlan.h"
 
+#include "Engine/Render/Renderer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
@@ -67,16 +69,9 @@ RenderSize ComputeRenderSize(const PhysicalScreen& physical, float scale) {
 }
 
 float DrawnVmax(float vmax, RenderSize size, std::int32_t windowWidth, std::int32_t windowHeight) {
-    if (windowWidth <= 0 || windowHeight <= 0 || size.width <= 0 || size.height <= 0) {
-        return vmax;
-    }
-    const double shown = std::min(static_cast<double>(windowWidth) / size.width,
-                                  static_cast<double>(windowHeight) / size.height);
-    if (shown >= 1.0) {
-        return vmax;
-    }
-    // The same rounding as the renderer's letterbox: whole pixels of the window.
-    return static_cast<float>(std::lround(std::max(size.width, size.height) * shown));
+    const glm::ivec2 target(size.width, size.height);
+    const glm::ivec2 picture = Engine::PictureSize(target, glm::ivec2(windowWidth, windowHeight));
+    return picture == target ? vmax : static_cast<float>(std::max(picture.x, picture.y));
 }
 
 } // namespace Velkor::HyperCasual

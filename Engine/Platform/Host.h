@@ -6,6 +6,7 @@
 #include "Engine/Platform/RefreshRate.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,12 @@ struct HostConfig {
     GraphicsApi graphicsApi = GraphicsApi::OpenGl33Core;
     // The fixed frame time of a host without a real clock (headless runs).
     double fixedDeltaTime = 1.0 / 60.0;
+    // Called by a windowed host once its video system is up and before it makes the window: work that
+    // may run alongside the window's creation starts here. Starting a thread before the video system
+    // would make every character its input method's tables are read with go through a stdio lock (the
+    // C library locks streams only once a second thread exists), which costs a start milliseconds.
+    // Hosts that make no window do not call it.
+    std::function<void()> beforeWindow;
 };
 
 // What the runtime needs from the machine it runs on: events, a clock, frame pacing, and (for a

@@ -99,6 +99,9 @@ class SdlHost final : public Host {
 public:
     explicit SdlHost(const HostConfig& config) {
         SetGlAttributes(config.graphicsApi);
+        if (config.beforeWindow) {
+            config.beforeWindow();
+        }
 
         const PixelSize size =
             config.windowSize.value_or(FitWindowToDesktop(config.device.screen, DesktopSize()));

@@ -23,6 +23,17 @@ PresentRect FitOutputToWindow(glm::ivec2 output, glm::ivec2 window) {
     return rect;
 }
 
+glm::ivec2 PictureSize(glm::ivec2 output, std::optional<glm::ivec2> window) {
+    if (!window) {
+        return output;
+    }
+    const PresentRect shown = FitOutputToWindow(output, *window);
+    if (shown.width <= 0 || shown.height <= 0 || shown.width >= output.x || shown.height >= output.y) {
+        return output;
+    }
+    return {shown.width, shown.height};
+}
+
 void Renderer::RenderFrame(Scene& scene, glm::ivec2 outputSize) {
     outputSize = glm::max(outputSize, glm::ivec2(1));
     RenderPipeline* pipeline = scene.FindService<RenderPipeline>();
@@ -38,6 +49,7 @@ void Renderer::RenderFrame(Scene& scene, glm::ivec2 outputSize) {
 
 void Renderer::RenderFrame(const RenderList& list, const RenderSettings& settings, glm::ivec2 outputSize) {
     outputSize_ = glm::max(outputSize, glm::ivec2(1));
+    pictureSize_ = PictureSize(outputSize_, windowSize_);
     stats_ = FrameStats{};
     DrawFrame(list, settings, outputSize_, stats_);
     overlay_.Clear();

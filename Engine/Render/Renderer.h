@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <glm/vec2.hpp>
+#include <optional>
 
 namespace Engine {
 
@@ -21,7 +22,7 @@ struct FrameStats {
     std::int32_t shadowCascades = 0;
     std::int32_t overlayQuads = 0;
     std::int32_t drawCalls = 0; // 3D draw calls, shadow maps included
-    glm::ivec2 sceneSize{0};    // the 3D pass's size: output size x render scale
+    glm::ivec2 sceneSize{0};    // the 3D pass's size: picture size x render scale
     bool opaqueTextureCopied = false;
 };
 
@@ -35,15 +36,23 @@ struct PresentRect {
 
 // The largest rectangle with the output's aspect ratio that fits the window, centred.
 PresentRect FitOutputToWindow(glm::ivec2 output, glm::ivec2 window);
+// The size a picture of `output` is drawn at for `window`: the output's, unless the window shows it
+// smaller on both sides.
+glm::ivec2 PictureSize(glm::ivec2 output, std::optional<glm::ivec2> window);
 
 // Draws frames (a scene service the host adds). A frame is drawn into an offscreen picture of the
-// current output resolution: the 3D pass of the main camera at output size x render scale, scaled
-// up to the output, then the 2D overlay at output size. The host then presents the picture scaled
-// into its window. One frame, from the host:
+// current output resolution: the 3D pass of the main camera at picture size x render scale, scaled
+// up to the picture, then the 2D overlay over the whole picture. The host then presents the picture
+// scaled into its window. One frame, from the host:
 //
+//   renderer.SetWindowSize({windowWidth, windowHeight});              // once, and when it changes
 //   renderer.RenderFrame(scene, {screen.width(), screen.height()});   // 3D + overlay
 //   renderer.PresentTo({windowWidth, windowHeight});                  // letterboxed into the window
 //   SDL_GL_SwapWindow(window);
+//
+// The picture has the output's size unless the window shows it smaller (a desktop window previewing a
+// phone's screen): then it has the size it is shown at, since pixels drawn beyond those would only be
+// averaged away by the present. Screen positions stay those of the output resolution either way.
 //
 // The GL back end (GlRenderer, library engine_render_gl) needs a current GL 3.3 core or GLES 3.0
 // context; NullRenderer draws nothing and needs no GL, for headless runs.
@@ -53,6 +62,10 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
     virtual ~Renderer() = default;
+
+    // The window the frames are presented in, in pixels; none (the default) draws every picture at
+    // the output's size.
+    void SetWindowSize(std::optional<glm::ivec2> windowSize) { windowSize_ = windowSize; }
 
     // The scene's frame: its RenderWorld's content seen by the main camera, with the settings of its
     // RenderPipeline's current asset (snapshot taken now), at `outputSize` pixels. Sets the world's
@@ -69,7 +82,7 @@ public:
     // The same into a rectangle of the host's choosing (window pixels from the bottom-left).
     virtual void PresentInto(const PresentRect& rect, glm::ivec2 windowSize) = 0;
 
-    // The last frame's pixels: RGBA8, output size, bottom-left origin. Empty before the first frame
+    // The last frame's pixels: RGBA8, picture size, bottom-left origin. Empty before the first frame
     // and from a renderer that draws nothing.
     virtual FramePixels ReadPixels() const = 0;
     // The last frame as a PNG; false when there is no frame or the file cannot be written.
@@ -82,6 +95,8 @@ public:
     // The 2D layer of the next frame (see OverlayBatch); emptied when a frame has been drawn.
     OverlayBatch& overlay() { return overlay_; }
     glm::ivec2 outputSize() const { return outputSize_; }
+    // The last frame's picture in pixels: the output size, or the smaller size the window shows it at.
+    glm::ivec2 pictureSize() const { return pictureSize_; }
     const FrameStats& lastFrameStats() const { return stats_; }
 
 protected:
@@ -91,7 +106,9 @@ protected:
 private:
     OverlayBatch overlay_;
     RenderList frameList_; // the scene's list, rebuilt each frame in the same storage
+    std::optional<glm::ivec2> windowSize_;
     glm::ivec2 outputSize_{0};
+    glm::ivec2 pictureSize_{0};
     FrameStats stats_;
 };
 

@@ -111,8 +111,9 @@ void TakeReplayedOptions(RuntimeOptions& options) {
     options.frames = std::min(options.frames.value_or(recorded), recorded);
 }
 
-std::unique_ptr<Host> CreateHost(const RuntimeOptions& options) {
-    const HostConfig config = HostConfigFrom(options);
+std::unique_ptr<Host> CreateHost(const RuntimeOptions& options, std::function<void()> beforeWindow) {
+    HostConfig config = HostConfigFrom(options);
+    config.beforeWindow = std::move(beforeWindow);
     std::unique_ptr<Host> host;
     if (options.replay) {
         host = std::make_unique<ReplayHost>(options.replay);
@@ -160,10 +161,16 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     if (!CreateWritableDirectories(directories_)) {
         throw std::runtime_error("cannot create the data directory " + directories_.dataPath.string());
     }
-    if (!MixesAudioInMemory(options_)) {
+    // A windowed run opens its sound device while the window is being made; a host that makes none
+    // leaves it to be opened here.
+    const bool deviceAudio = !MixesAudioInMemory(options_);
+    const auto openAudio = [this] {
         audioOpening_ = std::make_unique<AudioOutputOpening>(AudioOutputConfig{});
+    };
+    host_ = CreateHost(options_, deviceAudio ? std::function<void()>(openAudio) : nullptr);
+    if (deviceAudio && !audioOpening_) {
+        openAudio();
     }
-    host_ = CreateHost(options_);
     InstallLog();
     scene_->log().Info(fmt::format("random seed {}{}", *options_.seed,
                                    seedDrawn ? " (drawn; --seed repeats this run)" : ""));
@@ -305,6 +312,11 @@ void Runtime::Frame() {
 }
 
 void Runtime::Present() {
+    const PixelSize drawable = host_->drawableSize();
+    // A window that shows the picture smaller than the output gets it drawn at the size it shows.
+    if (host_->hasWindow()) {
+        renderer_->SetWindowSize(glm::ivec2(drawable.width, drawable.height));
+    }
     renderer_->RenderFrame(*scene_, {screen_->width(), screen_->height()});
     if (options_.screenshot && framesRun_ == options_.screenshotFrame) {
         if (renderer_->WriteScreenshotPng(*options_.screenshot)) {
@@ -314,7 +326,6 @@ void Runtime::Present() {
                                 (host_->hasWindow() ? "" : " (a headless run draws nothing)"));
         }
     }
-    const PixelSize drawable = host_->drawableSize();
     renderer_->PresentTo({drawable.width, drawable.height});
     for (const auto& hook : afterPresent_) {
         hook();

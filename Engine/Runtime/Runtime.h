@@ -66,7 +66,7 @@ private:
 
     RuntimeOptions options_;
     AppDirectories directories_;
-    // A windowed run's sound device, started before the window so that the two start together.
+    // A windowed run's sound device, opened while the host makes its window.
     std::unique_ptr<AudioOutputOpening> audioOpening_;
     std::unique_ptr<Host> host_;
     std::unique_ptr<Scene> scene_;

@@ -91,7 +91,11 @@ float AdaptiveResolution::ApplyResolution(float dpi, std::int32_t msaa, bool sha
     for (const auto& asset : assets_) {
         shadowmapResolutions.push_back(asset->mainLightShadowmapResolution);
     }
-    const AssetChoice choice = ChooseAsset(shadowmapResolutions, scale.vmax());
+    const RenderSize size = ComputeRenderSize(physical_, scale.scale);
+    // The shadow map fits the picture as drawn: smaller than the target in a window that shows it so.
+    const Engine::PixelSize window = screen_.windowSize();
+    const AssetChoice choice =
+        ChooseAsset(shadowmapResolutions, DrawnVmax(scale.vmax(), size, window.width, window.height));
     msaa = std::max(SupportedMsaa(msaa), authoredMsaa_[choice.index]);
 
     Engine::RenderPipelineAsset& asset = *assets_[choice.index];
@@ -99,7 +103,6 @@ float AdaptiveResolution::ApplyResolution(float dpi, std::int32_t msaa, bool sha
     asset.shadowCascadeCount = shadowCascadeEnabled ? 2 : 1;
     asset.shadowDistance = ShadowDistance(shadowCascadeEnabled);
 
-    const RenderSize size = ComputeRenderSize(physical_, scale.scale);
     log_.Info(fmt::format(
         "SetReso: {}x{} physicalDpi={} settingDpi={} {}x{} scale={} shadow={} msaa={} index={} "
         "cascadeS={}",

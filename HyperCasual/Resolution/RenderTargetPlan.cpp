@@ -1,5 +1,8 @@
 #include "HyperCasual/Resolution/RenderTargetPlan.h"
 
+#include "Engine/Render/Renderer.h"
+
+#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 #include <stdexcept>
@@ -63,6 +66,12 @@ RenderSize ComputeRenderSize(const PhysicalScreen& physical, float scale) {
         return RoundUp4(static_cast<std::int32_t>(std::ceil(scale * static_cast<float>(physicalSide))));
     };
     return {side(physical.physicalWidth), side(physical.physicalHeight)};
+}
+
+float DrawnVmax(float vmax, RenderSize size, std::int32_t windowWidth, std::int32_t windowHeight) {
+    const glm::ivec2 target(size.width, size.height);
+    const glm::ivec2 picture = Engine::PictureSize(target, glm::ivec2(windowWidth, windowHeight));
+    return picture == target ? vmax : static_cast<float>(std::max(picture.x, picture.y));
 }
 
 } // namespace Velkor::HyperCasual

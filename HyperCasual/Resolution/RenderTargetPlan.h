@@ -57,4 +57,11 @@ struct RenderSize {
 };
 RenderSize ComputeRenderSize(const PhysicalScreen& physical, float scale);
 
+// The longer side of the picture the renderer draws for a render target of `size` (whose unrounded
+// longer side is `vmax`) shown in a window of `windowWidth` x `windowHeight` (Engine::PictureSize):
+// `vmax` itself, unless the window shows the target smaller, when the picture is drawn at the size it
+// is shown (a desktop window previewing a phone's screen) and a shadow map fitted to the target would
+// be finer than the picture. A window without a size limits nothing.
+float DrawnVmax(float vmax, RenderSize size, std::int32_t windowWidth, std::int32_t windowHeight);
+
 } // namespace Velkor::HyperCasual

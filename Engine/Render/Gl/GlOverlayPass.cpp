@@ -58,7 +58,8 @@ GlOverlayPass::GlOverlayPass(GlslDialect dialect, const GlProgramCache* programC
     program_.Set("uTexture", 0);
 }
 
-void GlOverlayPass::Draw(const OverlayBatch& batch, glm::ivec2 outputSize, GlResourceCache& cache) {
+void GlOverlayPass::Draw(const OverlayBatch& batch, glm::ivec2 outputSize, glm::ivec2 pictureSize,
+                         GlResourceCache& cache) {
     const std::vector<OverlayQuad>& quads = batch.quads();
     if (quads.empty()) {
         return;
@@ -79,7 +80,7 @@ void GlOverlayPass::Draw(const OverlayBatch& batch, glm::ivec2 outputSize, GlRes
             vertices.push_back(OverlayVertex{quad.corners[at], quad.uvs[at], quad.color});
         }
     }
-    glViewport(0, 0, outputSize.x, outputSize.y);
+    glViewport(0, 0, pictureSize.x, pictureSize.y);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);

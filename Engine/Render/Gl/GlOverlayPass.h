@@ -24,7 +24,10 @@ class GlOverlayPass {
 public:
     explicit GlOverlayPass(GlslDialect dialect, const GlProgramCache* programCache = nullptr);
 
-    void Draw(const OverlayBatch& batch, glm::ivec2 outputSize, GlResourceCache& cache);
+    // Quads are placed in output pixels; the bound framebuffer's picture of `pictureSize` pixels spans
+    // the whole output (smaller than it where the picture is drawn at the size a window shows it).
+    void Draw(const OverlayBatch& batch, glm::ivec2 outputSize, glm::ivec2 pictureSize,
+              GlResourceCache& cache);
 
     // Scales a whole colour texture, filtered linearly and unblended, into the rectangle at `origin`
     // of `size` pixels of the bound draw framebuffer. What glBlitFramebuffer would do, through this

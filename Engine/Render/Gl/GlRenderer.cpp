@@ -82,21 +82,23 @@ GlRenderer::~GlRenderer() = default;
 void GlRenderer::DrawFrame(const RenderList& list, const RenderSettings& settings, glm::ivec2 outputSize,
                            FrameStats& stats) {
     cache_.Sweep();
+    // What is drawn: the output, at the size the window shows it when that is smaller.
+    const glm::ivec2 picture = pictureSize();
     const glm::ivec2 sceneSize =
-        glm::max(glm::ivec2(glm::round(glm::vec2(outputSize) * settings.renderScale)), glm::ivec2(1));
+        glm::max(glm::ivec2(glm::round(glm::vec2(picture) * settings.renderScale)), glm::ivec2(1));
     stats.sceneSize = sceneSize;
     GLint maxSamples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     const int samples = std::min(settings.msaaSampleCount, static_cast<int>(std::max(maxSamples, 1)));
     // Without samples or scaling the 3D pass draws straight into the output picture.
-    const bool direct = samples == 1 && sceneSize == outputSize;
-    output_.Ensure(outputSize, 1, true);
+    const bool direct = samples == 1 && sceneSize == picture;
+    output_.Ensure(picture, 1, true);
     if (direct) {
         scene_.Release();
     } else {
         scene_.Ensure(sceneSize, samples, true);
     }
-    if (samples > 1 && sceneSize != outputSize) {
+    if (samples > 1 && sceneSize != picture) {
         resolve_.Ensure(sceneSize, 1, false);
     } else {
         resolve_.Release();
@@ -193,16 +195,16 @@ void GlRenderer::DrawFrame(const RenderList& list, const RenderSettings& setting
             scene_.BlitColorTo(resolve_);
             scaled = &resolve_;
         }
-        if (scaled->size() == outputSize) {
+        if (scaled->size() == picture) {
             scaled->BlitColorTo(output_);
         } else {
             glBindFramebuffer(GL_FRAMEBUFFER, output_.framebuffer());
-            overlayPass_.CopyTexture(scaled->colorTexture(), glm::ivec2(0), outputSize);
+            overlayPass_.CopyTexture(scaled->colorTexture(), glm::ivec2(0), picture);
         }
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, output_.framebuffer());
-    overlayPass_.Draw(overlay(), outputSize, cache_);
+    overlayPass_.Draw(overlay(), outputSize, picture, cache_);
     stats.overlayQuads = static_cast<std::int32_t>(overlay().quads().size());
     glBindVertexArray(0);
 }

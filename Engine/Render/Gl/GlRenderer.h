@@ -22,7 +22,7 @@ namespace Engine {
 // The OpenGL renderer: GL 3.3 core on the desktop, GLES 3.0 on phones, through libepoxy. Create it
 // with the host's GL context current and keep that context current whenever it is used or destroyed.
 //
-// A frame: shadow maps of the main light (1 or 2 cascades), the opaque pass into a target of output
+// A frame: shadow maps of the main light (1 or 2 cascades), the opaque pass into a target of picture
 // size x render scale (multisampled when the settings ask), the sky behind it (when the list has an
 // environment), an optional copy of the opaque colour,
 // transparent surfaces back to front, resolve and scale up into the output picture, the 2D overlay.

@@ -147,6 +147,28 @@ TEST_F(GlRendererTest, HalfOutputResolutionGivesAHalfSizePictureOfTheSameView) {
     EXPECT_NEAR(scaledCentre.y, fullCentre.y, 1.0f);
 }
 
+TEST_F(GlRendererTest, AWindowShowingTheOutputSmallerGetsThePictureAtTheSizeItShows) {
+    RenderTest::AddCamera(scene, {0, 0, -5}, {0, 0, 0});
+    RenderTest::AddShape(scene, PrimitiveType::Cube, {0.8f, 0.4f, 0}, glm::vec3(1.0f),
+                         {Color(1, 0, 0, 1), true});
+    const FramePixels full = Render({160, 240});
+    renderer->SetWindowSize(glm::ivec2(100, 120));                         // shows the output at 80 x 120
+    renderer->overlay().AddRect({{0, 200}, {40, 240}}, Color(0, 1, 0, 1)); // output pixels, top left
+    const FramePixels shown = Render({160, 240});
+    EXPECT_EQ(renderer->outputSize(), glm::ivec2(160, 240));
+    ASSERT_EQ(shown.width, 80);
+    ASSERT_EQ(shown.height, 120);
+    const glm::vec2 fullCentre = RedCentroid(full);
+    const glm::vec2 shownCentre = RedCentroid(shown);
+    EXPECT_NEAR(shownCentre.x * 2.0f, fullCentre.x, 1.5f);
+    EXPECT_NEAR(shownCentre.y * 2.0f, fullCentre.y, 1.5f);
+    EXPECT_EQ(shown.At(5, 115), Color(0, 1, 0, 1)) << "the overlay covers the same part of the picture";
+    EXPECT_LT(shown.At(30, 115).g, 0.5f);
+
+    renderer->SetWindowSize(glm::ivec2(400, 400));
+    EXPECT_EQ(Render({160, 240}).width, 160) << "a window that shows more gets the output's size";
+}
+
 // Ray against the box [-0.5, 0.5]^3 under `localToWorld` (slab test in the box's own space).
 bool RayHitsBox(const Ray& ray, const glm::mat4& localToWorld) {
     const glm::mat4 toLocal = glm::inverse(localToWorld);

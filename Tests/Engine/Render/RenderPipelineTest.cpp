@@ -5,6 +5,7 @@
 #include "RenderTestScene.h"
 
 #include <fstream>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace Engine {
@@ -131,6 +132,28 @@ TEST(PresentRectTest, LetterboxesTheOutputIntoTheWindow) {
     EXPECT_EQ(wide.width, 400);
     EXPECT_EQ(wide.height, 200);
     EXPECT_EQ(wide.y, 100);
+}
+
+TEST(PictureSizeTest, APictureIsDrawnNoLargerThanTheWindowShowsIt) {
+    struct Case {
+        const char* name;
+        glm::ivec2 output;
+        std::optional<glm::ivec2> window;
+        glm::ivec2 picture;
+    };
+    const Case cases[] = {
+        {"no window", {676, 1500}, std::nullopt, {676, 1500}},
+        {"a larger window", {676, 1500}, glm::ivec2(1080, 2400), {676, 1500}},
+        {"a window of the output's size", {676, 1500}, glm::ivec2(676, 1500), {676, 1500}},
+        {"a desktop preview", {676, 1500}, glm::ivec2(360, 800), {360, 799}},
+        {"a wide window: its height limits", {100, 200}, glm::ivec2(400, 100), {50, 100}},
+        {"a window wider but lower than the output", {100, 200}, glm::ivec2(150, 190), {95, 190}},
+        {"an empty window", {100, 200}, glm::ivec2(0, 0), {100, 200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PictureSize(c.output, c.window), c.picture);
+    }
 }
 
 } // namespace

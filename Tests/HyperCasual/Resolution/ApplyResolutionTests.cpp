@@ -40,6 +40,33 @@ TEST(ApplyResolution, RenderSizeObtainedDpiAndAssetFollowTheScreen) {
     }
 }
 
+TEST(ApplyResolution, TheShadowMapFitsThePictureAWindowShowsSmaller) {
+    struct WindowCase {
+        const char* name;
+        Engine::PixelSize window;
+        std::int32_t shadowmap;
+    };
+    // The 676 x 1500 target of 250 dpi on the 1080 x 2400 phone.
+    const WindowCase cases[] = {
+        {"no window size: the target's", {0, 0}, 2048},
+        {"the phone's own screen", {1080, 2400}, 2048},
+        {"a window as large as the target", {676, 1500}, 2048},
+        {"a desktop preview: drawn 360 x 799", {360, 800}, 1024},
+        {"a wide window: drawn 496 x 1100", {1920, 1100}, 2048},
+        {"wide and low window: drawn 243 x 540", {1920, 540}, 1024},
+    };
+    for (const WindowCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResolutionRig rig;
+        rig.screen.SetWindowSize(c.window);
+        rig.resolution.ApplyResolution(250.0f, 1, false);
+        EXPECT_EQ(rig.output(), (Engine::PixelSize{676, 1500})) << "the output resolution is the layer's";
+        EXPECT_EQ(rig.current().mainLightShadowmapResolution, c.shadowmap);
+    }
+    EXPECT_FLOAT_EQ(DrawnVmax(1500.0f, {676, 1500}, 360, 800), 799.0f);
+    EXPECT_FLOAT_EQ(DrawnVmax(1499.5f, {676, 1500}, 676, 1500), 1499.5f) << "unlimited keeps the exact side";
+}
+
 TEST(ApplyResolution, ConfiguresTheChosenAssetAndMakesItCurrent) {
     ResolutionSettings settings = ThreeAssets();
     auto scaled = std::make_shared<Engine::RenderPipelineAsset>(*settings.urpAssets[1]);

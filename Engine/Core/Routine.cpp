@@ -140,7 +140,10 @@ std::size_t RoutineRunner::count() const {
 void RoutineRunner::Sweep() {
     // Destroying a frame runs its locals' destructors, which may stop other routines: take the
     // stopped records out first, then let them go.
-    std::vector<std::unique_ptr<Record>> finished;
+    // The list is kept for its storage; a routine stopped by one of those destructors waits for the
+    // next sweep, so the list is taken out while they run.
+    std::vector<std::unique_ptr<Record>> finished = std::move(finished_);
+    finished.clear();
     for (auto& record : records_) {
         if (record->stopped) {
             finished.push_back(std::move(record));
@@ -150,6 +153,7 @@ void RoutineRunner::Sweep() {
     ++stepping_;
     finished.clear();
     --stepping_;
+    finished_ = std::move(finished);
 }
 
 } // namespace Engine

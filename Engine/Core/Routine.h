@@ -148,6 +148,7 @@ private:
     const Time& time_;
     Log& log_;
     std::vector<std::unique_ptr<Record>> records_;
+    std::vector<std::unique_ptr<Record>> finished_; // Sweep's scratch, kept for its storage
     RoutineId nextId_ = 1;
     int stepping_ = 0;
 };

@@ -11,7 +11,27 @@ namespace Engine {
 namespace {
 // Game time is summed from float frame times; a hair of tolerance keeps "3 s at 60 fps" at 180 frames.
 constexpr double kTimeTolerance = 1e-6;
+
+// Frames of the sizes routines have (up to a kilobyte) are ready from the first runner on, so the
+// first routine of a kind started in play finds its storage made.
+SharedBlockPool& Frames() {
+    static SharedBlockPool frames(SharedBlockPool::Options{.minSlabBytes = 2048, .reservedUpTo = 1024});
+    return frames;
+}
 } // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    if (void* frame = Frames().Allocate(size)) {
+        return frame;
+    }
+    return ::operator new(size);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    if (!Frames().Free(frame)) {
+        ::operator delete(frame, size);
+    }
+}
 
 void NextFrame::await_suspend(Routine::Handle routine) const noexcept {
     RoutineState& state = *routine.promise().state;
@@ -36,7 +56,7 @@ struct RoutineRunner::Record {
     bool stopped = false;
 };
 
-RoutineRunner::RoutineRunner(const Time& time, Log& log) : time_(time), log_(log) {}
+RoutineRunner::RoutineRunner(const Time& time, Log& log) : frames_(Frames()), time_(time), log_(log) {}
 
 RoutineRunner::~RoutineRunner() = default;
 

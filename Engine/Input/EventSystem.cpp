@@ -35,6 +35,7 @@ EventSystem::EventSystem(Scene& scene) : scene_(scene) {
         releasedPointers_.push_back(made.extract(id));
     }
     castResults_.reserve(kPointersAtOnce);
+    castingRaycasters_.reserve(kPointersAtOnce);
     lastClicks_.reserve(kPointersAtOnce);
 }
 

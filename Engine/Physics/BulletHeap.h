@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Engine/Core/SharedBlockPool.h"
+
 #include <cstddef>
 
 namespace Engine {
@@ -10,11 +12,11 @@ namespace Engine {
 // so what a world frees as bodies rest, wake and pair anew is reused and a steady step takes nothing
 // from the C heap. Larger blocks still go to malloc.
 //
-// Every PhysicsWorld holds a Share. The first share installs the heap; it is uninstalled and its
-// memory released once the last share has gone and every block it handed out has come back, so
-// worlds that come and go (tests) or live side by side share one heap, and nothing Bullet frees late
-// is handed to the wrong allocator. Memory Bullet took before the heap was installed goes back to
-// malloc.
+// Every PhysicsWorld holds a Share. The first share installs the heap (a SharedBlockPool); it is
+// uninstalled and its memory released once the last share has gone and every block it handed out
+// has come back, so worlds that come and go (tests) or live side by side share one heap, and nothing
+// Bullet frees late is handed to the wrong allocator. Memory Bullet took before the heap was
+// installed goes back to malloc.
 //
 // Sanitizer builds keep Bullet on malloc, where AddressSanitizer guards every allocation: there a
 // share does nothing.
@@ -26,6 +28,9 @@ public:
         ~Share();
         Share(const Share&) = delete;
         Share& operator=(const Share&) = delete;
+
+    private:
+        SharedBlockPool::Share share_;
     };
 
     // Whether Bullet allocates from the heap now.

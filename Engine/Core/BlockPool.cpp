@@ -1,15 +1,8 @@
-#include "Engine/Physics/BlockPool.h"
+#include "Engine/Core/BlockPool.h"
 
 #include <algorithm>
 
 namespace Engine {
-
-namespace {
-
-// A new slab holds at least this many bytes of blocks.
-constexpr std::size_t kMinSlabBytes = 4096;
-
-} // namespace
 
 BlockPool::~BlockPool() = default;
 
@@ -55,7 +48,7 @@ void* BlockPool::Allocate(std::size_t size) {
 void BlockPool::Grow(std::size_t index) {
     SizeClass& sizeClass = classes_[index];
     const std::size_t blockSize = ClassSizes()[index];
-    const std::size_t count = std::max((kMinSlabBytes + blockSize - 1) / blockSize, sizeClass.blocks / 2);
+    const std::size_t count = std::max((minSlabBytes_ + blockSize - 1) / blockSize, sizeClass.blocks / 2);
     const std::size_t bytes = count * blockSize;
     Slab slab{0, 0, index, std::make_unique<std::byte[]>(bytes + kAlignment - 1)};
     const auto raw = reinterpret_cast<std::uintptr_t>(slab.memory.get());
@@ -84,6 +77,14 @@ const BlockPool::Slab* BlockPool::SlabOf(const void* block) const {
     }
     const Slab& slab = *(after - 1);
     return address < slab.end ? &slab : nullptr;
+}
+
+void BlockPool::ReserveClassesUpTo(std::size_t size) {
+    for (std::size_t index = 0; index < kClassCount && ClassSizes()[index] <= size; ++index) {
+        if (classes_[index].blocks == 0) {
+            Grow(index);
+        }
+    }
 }
 
 bool BlockPool::Owns(const void* block) const {

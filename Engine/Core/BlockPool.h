@@ -10,15 +10,16 @@ namespace Engine {
 
 // Small blocks served from free lists by size class, carved from slabs the pool keeps until it goes:
 // a freed block is handed out again to the next request of its class without going to the C heap.
-// A class out of free blocks takes a new slab with half as many blocks again as it has (at least a
-// few kilobytes' worth), so the peaks of a run grow it a few times and then no more. Not thread-safe.
+// A class out of free blocks takes a new slab with half as many blocks again as it has (at least
+// `minSlabBytes` of them), so the peaks of a run grow it a few times and then no more. Not
+// thread-safe.
 class BlockPool {
 public:
     static constexpr std::size_t kAlignment = 16;
     // Requests above this are not served from the pool.
     static constexpr std::size_t kLargestBlock = 16384;
 
-    BlockPool() = default;
+    explicit BlockPool(std::size_t minSlabBytes = 8192) : minSlabBytes_(minSlabBytes) {}
     ~BlockPool();
     BlockPool(const BlockPool&) = delete;
     BlockPool& operator=(const BlockPool&) = delete;
@@ -30,6 +31,9 @@ public:
     // any other address.
     bool Free(void* block);
     bool Owns(const void* block) const;
+    // Gives every size class up to `size` bytes its first slab now, so that the first blocks of
+    // those sizes need no slab later.
+    void ReserveClassesUpTo(std::size_t size);
 
     // Blocks handed out and not yet freed.
     std::size_t liveBlocks() const { return liveBlocks_; }
@@ -57,6 +61,7 @@ private:
     void Grow(std::size_t sizeClass);
     const Slab* SlabOf(const void* block) const;
 
+    std::size_t minSlabBytes_;
     std::array<SizeClass, kClassCount> classes_{};
     std::vector<Slab> slabs_; // by address
     std::size_t liveBlocks_ = 0;

@@ -27,9 +27,9 @@ void* Routine::promise_type::operator new(std::size_t size) {
     return ::operator new(size);
 }
 
-void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+void Routine::promise_type::operator delete(void* frame, std::size_t /*size*/) noexcept {
     if (!Frames().Free(frame)) {
-        ::operator delete(frame, size);
+        ::operator delete(frame); // unsized: clang leaves sized deallocation off by default
     }
 }
 

@@ -102,9 +102,9 @@ void UiDrawList::Walk(const std::vector<Canvas*>& canvases, glm::vec2 screen) {
 }
 
 void UiDrawList::ReserveForTrees(const std::vector<Canvas*>& canvases) {
-    // Every object and component under the canvases, hidden ones too (and room to spare): a panel
-    // that shows later (its graphics enabled, its objects activated, its canvas enabled) then fits
-    // in the lists made at the level's start.
+    // Every object and component under the canvases, hidden ones too, and as much again: a panel
+    // that shows later (its graphics enabled, its objects activated, or a canvas of its own enabled)
+    // then fits in the lists made at the level's start.
     std::size_t objects = 0;
     std::size_t components = 0;
     const auto count = [&](const auto& self, const GameObject& object) -> void {

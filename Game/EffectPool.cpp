@@ -21,6 +21,11 @@ void EffectPool::Prepare(Engine::Scene& scene, std::shared_ptr<const Engine::Tem
     for (std::size_t i = 0; i < count; ++i) {
         Adopt(scene.Instantiate(*prefab_, &holder.transform()));
     }
+    // Effects are mostly spawned under the pool's home (a blast under its prop, the confetti under
+    // the level): room for them there now.
+    if (home != nullptr) {
+        home->ReserveChildren(home->childCount() + count);
+    }
 }
 
 void EffectPool::Adopt(Engine::GameObject& effect) {

@@ -47,6 +47,8 @@ void Player::ManualStart(const HeroSettings& settings, Engine::Transform& level,
     hookPointPrefab_ = settings.hookPointPrefab;
     MakeHookPoints();
     PrepareEffects();
+    // The hands' hook ends fly under the level, and effects land there too.
+    level.ReserveChildren(level.childCount() + childrenAddedInPlay);
     PreloadSounds();
     onHookCaught_ = settings.onHookCaught;
     onCrash_ = settings.onCrash;

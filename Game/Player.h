@@ -220,6 +220,8 @@ private:
     // most (a busier stretch makes more copies, which the pools keep).
     static constexpr std::size_t CrashEffectsAtOnce = 3;
     static constexpr std::size_t NearMissEffectsAtOnce = 3;
+    // Objects that join the level's children in play: both hook ends and the effects at once.
+    static constexpr std::size_t childrenAddedInPlay = 2 + CrashEffectsAtOnce + NearMissEffectsAtOnce;
     void PrepareEffects();
     void SpawnEffect(EffectPool& pool, const std::shared_ptr<const Engine::Template>& prefab,
                      glm::vec3 position, Engine::Transform* parent, const glm::vec3* upAxis);

@@ -75,8 +75,12 @@ void SightLineFade::Start() {
     fades_.reserve(spareMaterialsAtStart * 2);
     renderers_.reserve(spareMaterialsAtStart * 2);
     spareMaterials_.reserve(spareMaterialsAtStart * 2);
+    // A spare takes a copy of a faded renderer's shared material, name and texture path included.
+    hits_.reserve(spareMaterialsAtStart * 2);
     while (spareMaterials_.size() < spareMaterialsAtStart) {
-        spareMaterials_.push_back(std::make_shared<Engine::Material>());
+        auto spare = std::make_shared<Engine::Material>();
+        spare->ReserveText(materialTextRoom);
+        spareMaterials_.push_back(std::move(spare));
     }
 }
 

@@ -80,8 +80,10 @@ private:
     std::vector<Engine::MeshRenderer*> renderers_;
     // Material instances lent to faded renderers and taken back once they are opaque, so fades in
     // play allocate none (the stock grows if more renderers fade at once than it holds).
-    static constexpr std::size_t spareMaterialsAtStart = 16;
+    static constexpr std::size_t spareMaterialsAtStart = 32;
     std::vector<std::shared_ptr<Engine::Material>> spareMaterials_;
+    // Characters of name and texture path a spare has room for.
+    static constexpr std::size_t materialTextRoom = 96;
 };
 
 } // namespace Tarnwick

@@ -33,6 +33,7 @@ constexpr std::size_t kTraceCapacity = 1 << 16;
 struct Trace {
     void* frames[kTraceDepth];
     int depth;
+    std::size_t bytes;
 };
 std::atomic<bool> tracing{false};
 thread_local bool tracingThread = false;
@@ -40,7 +41,7 @@ std::atomic<std::size_t> traced{0};
 Trace traces[kTraceCapacity];
 thread_local bool insideTrace = false;
 
-void Record() {
+void Record(std::size_t size) {
     if (!tracing.load(std::memory_order_relaxed) || !tracingThread || insideTrace) {
         return;
     }
@@ -50,6 +51,7 @@ void Record() {
     }
     insideTrace = true;
     traces[slot].depth = ::backtrace(traces[slot].frames, kTraceDepth);
+    traces[slot].bytes = size;
     insideTrace = false;
 }
 
@@ -62,7 +64,7 @@ void Count(std::size_t size) {
     allocatedBytes.fetch_add(size, std::memory_order_relaxed);
     ++threadAllocations;
     threadAllocatedBytes += size;
-    Record();
+    Record(size);
 }
 
 constexpr bool kCountsMalloc = TARNWICK_COUNTS_MALLOC != 0;
@@ -104,20 +106,27 @@ void DropTracesSince(std::size_t mark) {
 void PrintAllocationSites() {
     tracing.store(false, std::memory_order_relaxed);
     const std::size_t count = std::min(traced.load(), kTraceCapacity);
-    std::map<std::vector<void*>, int> sites;
+    struct Site {
+        int times = 0;
+        std::size_t bytes = 0;
+    };
+    std::map<std::vector<void*>, Site> sites;
     for (std::size_t i = 0; i < count; ++i) {
         // Skip the counting functions (the allocation function itself stays: it tells C from C++).
         const int skip = std::min(traces[i].depth, 2);
-        ++sites[std::vector<void*>(traces[i].frames + skip, traces[i].frames + traces[i].depth)];
+        Site& site = sites[std::vector<void*>(traces[i].frames + skip, traces[i].frames + traces[i].depth)];
+        ++site.times;
+        site.bytes += traces[i].bytes;
     }
-    std::vector<std::pair<int, const std::vector<void*>*>> order;
-    for (const auto& [stack, times] : sites) {
-        order.emplace_back(times, &stack);
+    std::vector<std::pair<Site, const std::vector<void*>*>> order;
+    for (const auto& [stack, site] : sites) {
+        order.emplace_back(site, &stack);
     }
-    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::sort(order.begin(), order.end(),
+              [](const auto& a, const auto& b) { return a.first.times > b.first.times; });
     std::fprintf(stderr, "%zu allocations traced, %zu distinct stacks\n", count, order.size());
-    for (const auto& [times, stack] : order) {
-        std::fprintf(stderr, "== %d allocations from\n", times);
+    for (const auto& [site, stack] : order) {
+        std::fprintf(stderr, "== %d allocations (%zu bytes) from\n", site.times, site.bytes);
         ::backtrace_symbols_fd(stack->data(), static_cast<int>(stack->size()), 2);
     }
 }

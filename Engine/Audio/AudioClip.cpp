@@ -12,6 +12,7 @@ AudioClip::AudioClip(std::string name, AudioPcm pcm)
     : name_(std::move(name)), owned_(std::move(pcm.samples)), samples_(owned_), channels_(pcm.channels),
       frequency_(pcm.frequency) {
     Check();
+    uploads_.reserve(1); // the one device a game plays on: its upload adds no storage
 }
 
 AudioClip::AudioClip(std::string name, std::span<const std::int16_t> samples, std::int32_t channels,
@@ -19,6 +20,7 @@ AudioClip::AudioClip(std::string name, std::span<const std::int16_t> samples, st
     : name_(std::move(name)), owner_(std::move(owner)), samples_(samples), channels_(channels),
       frequency_(frequency) {
     Check();
+    uploads_.reserve(1);
 }
 
 void AudioClip::Check() const {

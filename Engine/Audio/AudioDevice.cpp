@@ -3,6 +3,7 @@
 #include "Engine/Audio/AlCoordinates.h"
 #include "Engine/Audio/AlSoftExtensions.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -80,6 +81,9 @@ std::shared_ptr<AudioDevice> AudioDevice::OpenLoopback(std::vector<ALCint> attri
 
 AudioDevice::AudioDevice(ALCdevice* device, bool loopback, std::vector<ALCint> attributes)
     : device_(device), loopback_(loopback), attributes_(std::move(attributes)) {
+    // Names are listed in storage made now, so making a source or buffer in play adds no node.
+    sources_.reserve(kNamesReserved);
+    buffers_.reserve(kNamesReserved);
     if (alcIsExtensionPresent(device_, "ALC_SOFT_HRTF") != ALC_FALSE) {
         resetDevice_ = LoadAlcFunction<ResetDeviceFunction>(device_, "alcResetDeviceSOFT");
     }
@@ -114,6 +118,16 @@ AudioDevice::~AudioDevice() {
         alcDestroyContext(context_);
     }
     alcCloseDevice(device_);
+}
+
+bool AudioDevice::Unlist(std::vector<ALuint>& names, ALuint name) {
+    const auto found = std::find(names.begin(), names.end(), name);
+    if (found == names.end()) {
+        return false;
+    }
+    *found = names.back();
+    names.pop_back();
+    return true;
 }
 
 void AudioDevice::MakeCurrent() const {
@@ -171,12 +185,12 @@ ALuint AudioDevice::CreateSource() {
     if (alGetError() != AL_NO_ERROR) {
         return 0;
     }
-    sources_.insert(source);
+    sources_.push_back(source);
     return source;
 }
 
 void AudioDevice::DeleteSource(ALuint source) {
-    if (sources_.erase(source) == 0) {
+    if (!Unlist(sources_, source)) {
         return;
     }
     MakeCurrent();
@@ -193,12 +207,12 @@ ALuint AudioDevice::CreateBuffer() {
     if (alGetError() != AL_NO_ERROR) {
         return 0;
     }
-    buffers_.insert(buffer);
+    buffers_.push_back(buffer);
     return buffer;
 }
 
 void AudioDevice::DeleteBuffer(ALuint buffer) {
-    if (buffers_.erase(buffer) == 0) {
+    if (!Unlist(buffers_, buffer)) {
         return;
     }
     MakeCurrent();

@@ -2,13 +2,13 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <cstddef>
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -73,8 +73,12 @@ private:
     using RenderSamplesFunction = void (*)(ALCdevice*, ALCvoid*, ALCsizei);
     ResetDeviceFunction resetDevice_ = nullptr;
     RenderSamplesFunction renderSamples_ = nullptr;
-    std::unordered_set<ALuint> sources_;
-    std::unordered_set<ALuint> buffers_;
+    // Every source and buffer made here, in no order.
+    std::vector<ALuint> sources_;
+    std::vector<ALuint> buffers_;
+    static constexpr std::size_t kNamesReserved = 256;
+    // Takes `name` off the list; false when it is not there.
+    static bool Unlist(std::vector<ALuint>& names, ALuint name);
     std::mutex mixMutex_; // a reset must not run inside a render
     std::int32_t positionalVoices_ = 0;
     // The listener as asked (world coordinates) and as OpenAL last got it; empty until then.

@@ -57,6 +57,9 @@ public:
     void PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale = 1.0f);
     // Stops the main voice and every one-shot.
     void Stop();
+    // Makes the main voice (its OpenAL source) now rather than at the first play, for sources that
+    // play often. Nothing without an output.
+    void PrepareVoice() { MainVoice(); }
     void Pause();
     void UnPause();
     // The main voice or a one-shot is playing (a paused source is not).

@@ -16,4 +16,14 @@ void ReserveGrowing(std::vector<T>& list, std::size_t size) {
     }
 }
 
+// Makes room for twice `size` elements when `size` no longer fits: a list sized at a level's start
+// then also holds what play adds later (effects waking, a panel showing) without growing in play.
+// Never shrinks.
+template <class T>
+void ReserveWithRoom(std::vector<T>& list, std::size_t size) {
+    if (size > list.capacity()) {
+        list.reserve(2 * size);
+    }
+}
+
 } // namespace Engine

@@ -11,7 +11,27 @@ namespace Engine {
 namespace {
 // Game time is summed from float frame times; a hair of tolerance keeps "3 s at 60 fps" at 180 frames.
 constexpr double kTimeTolerance = 1e-6;
+
+// Frames of the sizes routines have (up to a kilobyte) are ready from the first runner on, so the
+// first routine of a kind started in play finds its storage made.
+SharedBlockPool& Frames() {
+    static SharedBlockPool frames(SharedBlockPool::Options{.minSlabBytes = 2048, .reservedUpTo = 1024});
+    return frames;
+}
 } // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    if (void* frame = Frames().Allocate(size)) {
+        return frame;
+    }
+    return ::operator new(size);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t /*size*/) noexcept {
+    if (!Frames().Free(frame)) {
+        ::operator delete(frame); // unsized: clang leaves sized deallocation off by default
+    }
+}
 
 void NextFrame::await_suspend(Routine::Handle routine) const noexcept {
     RoutineState& state = *routine.promise().state;
@@ -36,7 +56,7 @@ struct RoutineRunner::Record {
     bool stopped = false;
 };
 
-RoutineRunner::RoutineRunner(const Time& time, Log& log) : time_(time), log_(log) {}
+RoutineRunner::RoutineRunner(const Time& time, Log& log) : frames_(Frames()), time_(time), log_(log) {}
 
 RoutineRunner::~RoutineRunner() = default;
 
@@ -140,7 +160,10 @@ std::size_t RoutineRunner::count() const {
 void RoutineRunner::Sweep() {
     // Destroying a frame runs its locals' destructors, which may stop other routines: take the
     // stopped records out first, then let them go.
-    std::vector<std::unique_ptr<Record>> finished;
+    // The list is kept for its storage; a routine stopped by one of those destructors waits for the
+    // next sweep, so the list is taken out while they run.
+    std::vector<std::unique_ptr<Record>> finished = std::move(finished_);
+    finished.clear();
     for (auto& record : records_) {
         if (record->stopped) {
             finished.push_back(std::move(record));
@@ -150,6 +173,7 @@ void RoutineRunner::Sweep() {
     ++stepping_;
     finished.clear();
     --stepping_;
+    finished_ = std::move(finished);
 }
 
 } // namespace Engine

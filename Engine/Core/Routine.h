@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Engine/Core/Coroutine.h"
+#include "Engine/Core/SharedBlockPool.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -53,6 +55,11 @@ public:
         }
         void return_void() {}
         void unhandled_exception() { exception = std::current_exception(); }
+
+        // Frames come from a pool shared by the RoutineRunners (the heap where none exists), so a
+        // routine started in play reuses the storage of earlier ones.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
 
     Routine() = default;
@@ -145,9 +152,11 @@ private:
     bool Advance(Record& record); // returns true while the routine goes on
     void Sweep();
 
+    SharedBlockPool::Share frames_; // first: it outlives the routines below
     const Time& time_;
     Log& log_;
     std::vector<std::unique_ptr<Record>> records_;
+    std::vector<std::unique_ptr<Record>> finished_; // Sweep's scratch, kept for its storage
     RoutineId nextId_ = 1;
     int stepping_ = 0;
 };

@@ -64,6 +64,9 @@ public:
     std::size_t childCount() const { return children_.size(); }
     Transform& GetChild(std::size_t index) const { return *children_.at(index); }
     const std::vector<Transform*>& children() const { return children_; }
+    // Room for `count` children, for an object that takes children in play (spawned effects, a
+    // hook's end) without its list growing then.
+    void ReserveChildren(std::size_t count) { children_.reserve(count); }
     bool IsChildOf(const Transform& other) const;
     Transform* Find(std::string_view childName) const;
 

@@ -1,5 +1,7 @@
 #include "Engine/Core/UpdateList.h"
 
+#include "Engine/Core/ReserveGrowing.h"
+
 #include <algorithm>
 
 namespace Engine {
@@ -34,7 +36,9 @@ void UpdateList::Settle() {
     std::sort(joined_.begin(), joined_.end(),
               [](const Entry& a, const Entry& b) { return a.order < b.order; });
     merged_.clear();
-    merged_.reserve(entries_.size() - holes_ + joined_.size());
+    // With room to spare, in both buffers: behaviours that start running in play (pooled effects
+    // waking, a level's props coming to life) then fit in what the level's start made.
+    ReserveWithRoom(merged_, std::max(entries_.size() - holes_ + joined_.size(), kLeastRoom));
     auto listed = entries_.begin();
     for (const Entry& joining : joined_) {
         for (; listed != entries_.end() && listed->order < joining.order; ++listed) {
@@ -50,6 +54,8 @@ void UpdateList::Settle() {
         }
     }
     entries_.swap(merged_);
+    // The other buffer grows with it now, not at the next settle in play.
+    ReserveWithRoom(merged_, std::max(entries_.size(), kLeastRoom));
     joined_.clear();
     holes_ = 0;
     ++layout_;

@@ -69,6 +69,8 @@ private:
     std::vector<Entry> entries_; // sorted by order
     std::vector<Entry> joined_;  // not merged yet, in any order
     std::vector<Entry> merged_;  // scratch of Settle, kept for its capacity
+    // A pass's list has room for this many behaviours from its first settle on.
+    static constexpr std::size_t kLeastRoom = 64;
     std::size_t holes_ = 0;
     std::uint64_t layout_ = 0; // changes whenever entries move
 };

@@ -25,7 +25,26 @@ InputButton ButtonOf(std::int32_t pointerId) {
 
 } // namespace
 
-EventSystem::EventSystem(Scene& scene) : scene_(scene) {}
+EventSystem::EventSystem(Scene& scene) : scene_(scene) {
+    // Room for the fingers of a hand from the start: the first presses in play find their map nodes
+    // and lists made.
+    std::map<std::int32_t, Tracked> made;
+    releasedPointers_.reserve(kPointersAtOnce);
+    for (std::int32_t id = 0; id < static_cast<std::int32_t>(kPointersAtOnce); ++id) {
+        made.try_emplace(id);
+        releasedPointers_.push_back(made.extract(id));
+    }
+    castResults_.reserve(kPointersAtOnce);
+    castingRaycasters_.reserve(kPointersAtOnce);
+    lastClicks_.reserve(kPointersAtOnce);
+}
+
+EventSystem::LastClick& EventSystem::LastClickOf(std::int32_t pointerId) {
+    const auto found = std::find_if(lastClicks_.begin(), lastClicks_.end(),
+                                    [pointerId](const auto& entry) { return entry.first == pointerId; });
+    return found != lastClicks_.end() ? found->second
+                                      : lastClicks_.emplace_back(pointerId, LastClick{}).second;
+}
 
 EventSystem& EventSystem::Install(Scene& scene) {
     EventSystem& eventSystem = scene.AddService(std::make_unique<EventSystem>(scene));
@@ -190,7 +209,7 @@ void EventSystem::Press(std::int32_t pointerId, glm::vec2 position) {
     data.rawPointerPress = hit;
     data.pointerPress = target;
 
-    LastClick& last = lastClicks_[pointerId];
+    LastClick& last = LastClickOf(pointerId);
     const bool inARow =
         target != nullptr && last.target == target && data.pressTime - last.time < doubleClickInterval_;
     data.clickCount = inARow ? last.count + 1 : 1;
@@ -225,7 +244,7 @@ void EventSystem::Release(std::int32_t pointerId, glm::vec2 position) {
         // The up handler may have destroyed or disabled the target; look again.
         if (data.pointerPress.get() == pressed && over == pressed && data.eligibleForClick) {
             data.clickTime = scene_.time().unscaledTime();
-            lastClicks_[pointerId] = LastClick{Ref<GameObject>(pressed), data.clickTime, data.clickCount};
+            LastClickOf(pointerId) = LastClick{Ref<GameObject>(pressed), data.clickTime, data.clickCount};
             Send<IPointerClickHandler>(
                 *pressed, [&data](IPointerClickHandler& handler) { handler.OnPointerClick(data); });
         }

@@ -4,10 +4,12 @@
 #include "Engine/Input/IRaycaster.h"
 #include "Engine/Input/PointerEventData.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <glm/vec2.hpp>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -103,7 +105,11 @@ private:
         double time = 0.0;
         std::int32_t count = 0;
     };
-    std::map<std::int32_t, LastClick> lastClicks_;
+    // By pointer id: a short list, searched in order.
+    std::vector<std::pair<std::int32_t, LastClick>> lastClicks_;
+    LastClick& LastClickOf(std::int32_t pointerId);
+    // Pointers held at once that the lists have room for from the start.
+    static constexpr std::size_t kPointersAtOnce = 10;
 };
 
 } // namespace Engine

@@ -1,5 +1,6 @@
 #include "Engine/Physics/ContactTracker.h"
 
+#include "Engine/Core/ReserveGrowing.h"
 #include "Engine/Physics/BulletMath.h"
 #include "Engine/Physics/Collider.h"
 #include "Engine/Physics/PhysicsBindings.h"
@@ -135,6 +136,9 @@ void ContactTracker::Collect(btDispatcher& dispatcher, std::vector<PhysicsEvent>
     }
     previous_.swap(current_);
     touchingStale_ = true;
+    // Room for Forget's list of touching colliders now, while the pair lists grow, rather than when
+    // the first collider leaves in play.
+    ReserveWithRoom(touching_, 2 * previous_.size());
 }
 
 void ContactTracker::Forget(const Collider& collider, std::vector<PhysicsEvent>& exits) {

@@ -6,6 +6,7 @@
 #include "Engine/Physics/Collision.h"
 #include "Engine/Physics/PhysicsEvent.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace Engine {
@@ -24,6 +25,14 @@ struct PhysicsReceiver {
 // What delivering needs besides the events, kept by the caller between steps so that a warm
 // delivery allocates nothing: the receivers of one event's side and the collision report for them.
 struct PhysicsDeliveryScratch {
+    // Room for the receivers and contact points of a busy event from the start, so that the first
+    // such event in play finds it.
+    static constexpr std::size_t kRoom = 16;
+    PhysicsDeliveryScratch() {
+        receivers.reserve(kRoom);
+        collision.contacts.reserve(kRoom);
+    }
+
     std::vector<PhysicsReceiver> receivers;
     Collision collision;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/Physics/BulletHeap.h"
 #include "Engine/Physics/ForceMode.h"
 #include "Engine/Physics/LayerCollisionMatrix.h"
 #include "Engine/Physics/Layers.h"
@@ -140,6 +141,7 @@ private:
     void Cast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, LayerMask layerMask,
               QueryTriggerInteraction interaction, bool all, std::vector<RaycastHit>& hits);
 
+    BulletHeap::Share heap_; // first: Bullet's memory comes from it until the world is gone
     Scene& scene_;
     std::unique_ptr<Bullet> bullet_;
     std::unique_ptr<ContactTracker> contacts_;

@@ -173,6 +173,8 @@ void PhysicsWorld::RebuildStructure() {
         }
         binding.dirty = false;
         binding.shapeStays = false;
+        // Its contact receivers are found now, as it joins, not at its first contact in play.
+        binding.receivers.Of(collider->gameObject());
         if (owner != nullptr && !collider->isTrigger()) {
             binding.partOfBody = true;
             owner->binding().shapeDirty = true;
@@ -185,6 +187,7 @@ void PhysicsWorld::RebuildStructure() {
     for (Rigidbody* body : bodies_) {
         if (body->binding().shapeDirty) {
             RebuildBody(*body);
+            body->binding().receivers.Of(body->gameObject());
         }
     }
     // Triggers placed from a body's pose follow it once it is in place.

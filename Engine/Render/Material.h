@@ -3,6 +3,7 @@
 #include "Engine/Render/Color.h"
 #include "Engine/Render/Texture2D.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <utility>
@@ -35,6 +36,13 @@ public:
     void SetTexturePath(std::string path) {
         texturePath_ = std::move(path);
         texture_.reset();
+    }
+
+    // Room for a name and a texture path of `length` characters each: a material that takes copies
+    // of others (a renderer's instance) then copies their text into storage it has.
+    void ReserveText(std::size_t length) {
+        name_.reserve(length);
+        texturePath_.reserve(length);
     }
 
     bool transparent() const { return transparent_; }

@@ -1,6 +1,7 @@
 #include "Engine/Render/RenderWorld.h"
 
 #include "Engine/Core/GameObject.h"
+#include "Engine/Core/ReserveGrowing.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Render/Components/Camera.h"
 #include "Engine/Render/Components/Environment.h"
@@ -205,7 +206,7 @@ void RenderWorld::BuildRenderList(glm::ivec2 size, RenderList& list) {
         }
     }
     CompactDrawables();
-    list.items.reserve(drawables_.size());
+    ReserveWithRoom(list.items, drawables_.size());
     for (Drawable* drawable : drawables_) {
         drawable->Collect(list.camera, *this, list);
     }

@@ -1,6 +1,7 @@
 #include "Engine/UI/UiDrawList.h"
 
 #include "Engine/Core/GameObject.h"
+#include "Engine/Core/ReserveGrowing.h"
 #include "Engine/UI/Canvas.h"
 #include "Engine/UI/Graphic.h"
 #include "Engine/UI/RectTransform.h"
@@ -66,6 +67,7 @@ bool UiDrawList::PlacementsChanged(glm::vec2 screen) const {
 }
 
 void UiDrawList::Walk(const std::vector<Canvas*>& canvases, glm::vec2 screen) {
+    ReserveForTrees(canvases);
     states_.clear();
     ordered_.clear();
     for (Canvas* canvas : canvases) {
@@ -97,6 +99,30 @@ void UiDrawList::Walk(const std::vector<Canvas*>& canvases, glm::vec2 screen) {
     }
     stale_ = false;
     Place(screen);
+}
+
+void UiDrawList::ReserveForTrees(const std::vector<Canvas*>& canvases) {
+    // Every object and component under the canvases, hidden ones too, and as much again: a panel
+    // that shows later (its graphics enabled, its objects activated, or a canvas of its own enabled)
+    // then fits in the lists made at the level's start.
+    std::size_t objects = 0;
+    std::size_t components = 0;
+    const auto count = [&](const auto& self, const GameObject& object) -> void {
+        ++objects;
+        components += object.components().size();
+        for (const Transform* child : object.transform().children()) {
+            self(self, child->gameObject());
+        }
+    };
+    for (const Canvas* canvas : canvases) {
+        count(count, canvas->gameObject());
+    }
+    ReserveWithRoom(nodes_, objects);
+    ReserveWithRoom(elements_, components);
+    ReserveWithRoom(elementNodes_, components);
+    ReserveWithRoom(spans_, canvases.size());
+    ReserveWithRoom(states_, canvases.size());
+    ReserveWithRoom(ordered_, canvases.size());
 }
 
 void UiDrawList::AddNode(const GameObject& object, std::int32_t parent, Canvas& canvas) {

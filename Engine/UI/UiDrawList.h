@@ -69,6 +69,7 @@ private:
     bool TreesChanged(const std::vector<Canvas*>& canvases) const;
     bool PlacementsChanged(glm::vec2 screen) const;
     void Walk(const std::vector<Canvas*>& canvases, glm::vec2 screen);
+    void ReserveForTrees(const std::vector<Canvas*>& canvases);
     void AddNode(const GameObject& object, std::int32_t parent, Canvas& canvas);
     void Place(glm::vec2 screen);
     void Refresh(const std::vector<Canvas*>& canvases, glm::vec2 screen);

@@ -66,7 +66,11 @@ void AutoplayBot::Start() {
     if (!main_) {
         report_.error = "no Main in the scene";
         Finish();
+        return;
     }
+    // The UI's element list is made now: a headless run draws no UI, so the bot's first look for the
+    // restart button in play would make it otherwise.
+    static_cast<void>(RestartRect());
 }
 
 void AutoplayBot::Finish() {

@@ -15,6 +15,13 @@ void HiddenCommand::Recognise() {
     }
 }
 
+void HiddenCommand::Start() {
+    // The lists are refilled every frame: the first finger in play then finds their room made.
+    seenPresses_.reserve(fingersAtOnce);
+    held_.reserve(fingersAtOnce);
+    heldIds_.reserve(fingersAtOnce);
+}
+
 void HiddenCommand::Update() {
     auto* events = scene().FindService<Engine::EventSystem>();
     auto* screen = scene().FindService<Engine::Screen>();

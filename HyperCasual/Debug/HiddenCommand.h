@@ -2,6 +2,7 @@
 
 #include "Engine/Core/Behaviour.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -32,9 +33,13 @@ public:
     // Runs the matched action, if one is set.
     void Recognise();
 
+    void Start() override;
     void Update() override;
 
 private:
+    // Fingers held at once that the lists have room for from the start.
+    static constexpr std::size_t fingersAtOnce = 10;
+
     void OnPress(double time, bool inCorner);
 
     std::function<void()> matchedAction_;

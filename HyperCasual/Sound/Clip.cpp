@@ -16,17 +16,19 @@ float SoundManager::Clip::Length() const {
     return audioClip_ != nullptr ? audioClip_->length() : 0.0f;
 }
 
-void SoundManager::Clip::ManualUpdate(float /*deltaTime*/) {
+bool SoundManager::Clip::ManualUpdate(float /*deltaTime*/) {
     if (!Loading() || loadRequest_ == nullptr || !loadRequest_->isDone()) {
-        return;
+        return false;
     }
     if (!loadRequest_->hasAsset()) {
         Fail("can't load asset name=" + name_);
     } else if (auto clip = loadRequest_->audioClip()) {
         audioClip_ = std::move(clip);
+        return true;
     } else {
         Fail("the asset is not AudioClip type=" + loadRequest_->assetTypeName());
     }
+    return false;
 }
 
 void SoundManager::Clip::Fail(std::string message) {

@@ -45,8 +45,9 @@ public:
     void Refer() { ++referenceCount_; }
     void Release() { --referenceCount_; }
 
-    // Polls the load; on completion takes the clip or records and logs the error.
-    void ManualUpdate(float deltaTime);
+    // Polls the load; on completion takes the clip or records and logs the error. True when the clip
+    // arrived in this call.
+    bool ManualUpdate(float deltaTime);
     // Gives a finished load's asset back to the asset store and drops the request.
     void Dispose();
 

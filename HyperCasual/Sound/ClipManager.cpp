@@ -71,7 +71,9 @@ void SoundManager::ClipManager::UnloadUnused() {
 
 void SoundManager::ClipManager::ManualUpdate(float deltaTime) {
     for (SoundManager::Clip* clip : rankedClips_) {
-        clip->ManualUpdate(deltaTime);
+        if (clip->ManualUpdate(deltaTime) && onLoaded_) {
+            onLoaded_(*clip->AudioClip());
+        }
     }
     // From the least recently used end; held and loading entries are stepped over, so the cache
     // may stay above its size until they can go.

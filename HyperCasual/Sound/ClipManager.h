@@ -5,6 +5,7 @@
 #include "HyperCasual/Sound/SoundManager.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,8 +13,9 @@
 #include <unordered_map>
 
 namespace Engine {
+class AudioClip;
 class Log;
-}
+} // namespace Engine
 
 namespace Velkor::HyperCasual {
 
@@ -40,6 +42,10 @@ public:
     void UnloadUnused();
     // Polls the loads, then trims the cache down towards `cacheSize`.
     void ManualUpdate(float deltaTime);
+    // Called with each clip as its load completes.
+    void SetOnLoaded(std::function<void(const Engine::AudioClip&)> onLoaded) {
+        onLoaded_ = std::move(onLoaded);
+    }
     float GetClipLength(const std::string& name) const;
     bool IsLoading(const std::string& name) const;
     std::int32_t Count() const { return static_cast<std::int32_t>(clips_.size()); }
@@ -65,6 +71,7 @@ private:
     std::string rootPath_;
     ClipLoader loader_;
     Engine::Log* log_;
+    std::function<void(const Engine::AudioClip&)> onLoaded_;
 };
 
 } // namespace Velkor::HyperCasual

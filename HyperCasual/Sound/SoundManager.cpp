@@ -1,6 +1,7 @@
 #include "HyperCasual/Sound/SoundManager.h"
 
 #include "Engine/Assets/Resources.h"
+#include "Engine/Audio/AudioClip.h"
 #include "Engine/Audio/AudioOutput.h"
 #include "Engine/Audio/AudioSource.h"
 #include "Engine/Core/GameObject.h"
@@ -51,6 +52,8 @@ std::unique_ptr<SoundManager::Channel> SoundManager::CreateChannel(const std::st
     auto& source = object.AddComponent<Engine::AudioSource>();
     // The channel decides when its source plays; re-enabling the object must not replay a clip.
     source.SetPlayOnAwake(false);
+    // Its OpenAL source is made now, not at the channel's first sound in play.
+    source.PrepareVoice();
     return std::make_unique<Channel>(source, clock_);
 }
 
@@ -65,6 +68,14 @@ void SoundManager::ManualStart() {
         clipLoader_ = ResourcesClipLoader::For(Engine::Resources::Of(scene()));
     }
     clipManager_ = std::make_unique<ClipManager>(assetRootPath, clipCacheSize, clipLoader_, scene().log());
+    // A clip's OpenAL buffer is made when it has loaded (the game preloads its sounds with the
+    // level), not at its first play.
+    clipManager_->SetOnLoaded([this](const Engine::AudioClip& clip) {
+        if (const auto* output = scene().FindService<Engine::AudioOutput>();
+            output != nullptr && output->device()) {
+            clip.BufferOn(output->device());
+        }
+    });
     instance = this;
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <iterator>
 #include <stdexcept>
 
 namespace Velkor::HyperCasual {
@@ -62,6 +63,14 @@ std::int32_t FullScreenInputHandler::frame() const {
 FullScreenInputHandler::Pointer& FullScreenInputHandler::mainPointer() {
     if (!mainPointer_) {
         mainPointer_ = std::make_unique<Pointer>(MainPointerId, screen());
+        // The per-id pointers of a hand's fingers are made with it, so that presses in play find
+        // them ready.
+        pointers_.reserve(pointersAtOnce);
+        stale_.reserve(pointersAtOnce);
+        spares_.reserve(pointersAtOnce);
+        while (spares_.size() < pointersAtOnce) {
+            spares_.push_back(std::make_shared<Pointer>(MainPointerId, screen()));
+        }
     }
     return *mainPointer_;
 }
@@ -76,7 +85,16 @@ FullScreenInputHandler::Pointer& FullScreenInputHandler::FindOrAdd(std::int32_t 
     if (found != pointers_.end()) {
         return *found->second;
     }
-    return *pointers_.emplace_back(id, std::make_shared<Pointer>(id, screen())).second;
+    // A spare nobody holds a view of any more is taken afresh; otherwise a new one.
+    const auto spare = std::find_if(spares_.rbegin(), spares_.rend(),
+                                    [](const auto& pointer) { return pointer.use_count() == 1; });
+    if (spare == spares_.rend()) {
+        return *pointers_.emplace_back(id, std::make_shared<Pointer>(id, screen())).second;
+    }
+    std::shared_ptr<Pointer> taken = std::move(*spare);
+    spares_.erase(std::next(spare).base());
+    *taken = Pointer(id, screen());
+    return *pointers_.emplace_back(id, std::move(taken)).second;
 }
 
 std::shared_ptr<FullScreenInputHandler::IPointer> FullScreenInputHandler::GetPointer(std::int32_t id) const {
@@ -129,14 +147,20 @@ void FullScreenInputHandler::ManualLateUpdate() {
     Pointer& main = mainPointer();
     const std::int32_t now = frame();
     // Collect first, remove after: the table must not change while it is walked.
-    std::vector<std::int32_t> stale;
+    stale_.clear();
     for (const auto& [id, pointer] : pointers_) {
         if (pointer->UpdateFrame() < now) {
-            stale.push_back(id);
+            stale_.push_back(id);
         }
     }
-    for (const std::int32_t id : stale) {
-        std::erase_if(pointers_, [id](const auto& entry) { return entry.first == id; });
+    for (const std::int32_t id : stale_) {
+        std::erase_if(pointers_, [this, id](auto& entry) {
+            if (entry.first != id) {
+                return false;
+            }
+            spares_.push_back(std::move(entry.second));
+            return true;
+        });
         main.SetDown(false);
     }
 }

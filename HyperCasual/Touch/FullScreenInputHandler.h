@@ -6,6 +6,7 @@
 #include "Engine/Render/Components/Camera.h"
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <limits>
@@ -142,6 +143,12 @@ private:
     // Per-id pointers in the order their ids were first seen.
     std::vector<std::pair<std::int32_t, std::shared_ptr<Pointer>>> pointers_;
     std::unique_ptr<Pointer> mainPointer_;
+    // Pointers that left the table, taken again by new ids once no view holds them; and the scratch
+    // list of ManualLateUpdate.
+    std::vector<std::shared_ptr<Pointer>> spares_;
+    std::vector<std::int32_t> stale_;
+    // Fingers at once that the lists and spares are made for with the main pointer.
+    static constexpr std::size_t pointersAtOnce = 10;
 };
 
 } // namespace Velkor::HyperCasual

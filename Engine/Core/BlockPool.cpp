@@ -1,0 +1,107 @@
+#include "Engine/Core/BlockPool.h"
+
+#include <algorithm>
+
+namespace Engine {
+
+BlockPool::~BlockPool() = default;
+
+// Every 16 bytes up to 256, then four sizes to each doubling: at most a fifth of a block is slack.
+const std::array<std::size_t, BlockPool::kClassCount>& BlockPool::ClassSizes() {
+    static constexpr std::array<std::size_t, kClassCount> sizes = [] {
+        std::array<std::size_t, kClassCount> table{};
+        std::size_t at = 0;
+        for (std::size_t size = 16; size <= 256; size += 16) {
+            table[at++] = size;
+        }
+        for (std::size_t base = 256; base < kLargestBlock; base *= 2) {
+            for (std::size_t quarter = 1; quarter <= 4; ++quarter) {
+                table[at++] = base + base / 4 * quarter;
+            }
+        }
+        return table;
+    }();
+    static_assert(sizes.back() == kLargestBlock);
+    return sizes;
+}
+
+std::size_t BlockPool::ClassOf(std::size_t size) {
+    const auto& sizes = ClassSizes();
+    return static_cast<std::size_t>(std::lower_bound(sizes.begin(), sizes.end(), size) - sizes.begin());
+}
+
+void* BlockPool::Allocate(std::size_t size) {
+    if (size == 0 || size > kLargestBlock) {
+        return nullptr;
+    }
+    const std::size_t index = ClassOf(size);
+    SizeClass& sizeClass = classes_[index];
+    if (sizeClass.free == nullptr) {
+        Grow(index);
+    }
+    FreeBlock* block = sizeClass.free;
+    sizeClass.free = block->next;
+    ++liveBlocks_;
+    return block;
+}
+
+void BlockPool::Grow(std::size_t index) {
+    SizeClass& sizeClass = classes_[index];
+    const std::size_t blockSize = ClassSizes()[index];
+    const std::size_t count = std::max((minSlabBytes_ + blockSize - 1) / blockSize, sizeClass.blocks / 2);
+    const std::size_t bytes = count * blockSize;
+    Slab slab{0, 0, index, std::make_unique<std::byte[]>(bytes + kAlignment - 1)};
+    const auto raw = reinterpret_cast<std::uintptr_t>(slab.memory.get());
+    slab.begin = (raw + kAlignment - 1) & ~(std::uintptr_t{kAlignment} - 1);
+    slab.end = slab.begin + bytes;
+    // Thread the new blocks onto the free list in address order.
+    for (std::size_t i = count; i-- > 0;) {
+        auto* block = reinterpret_cast<FreeBlock*>(slab.begin + i * blockSize);
+        block->next = sizeClass.free;
+        sizeClass.free = block;
+    }
+    sizeClass.blocks += count;
+    slabBytes_ += bytes + kAlignment - 1;
+    const auto at =
+        std::upper_bound(slabs_.begin(), slabs_.end(), slab.begin,
+                         [](std::uintptr_t begin, const Slab& other) { return begin < other.begin; });
+    slabs_.insert(at, std::move(slab));
+}
+
+const BlockPool::Slab* BlockPool::SlabOf(const void* block) const {
+    const auto address = reinterpret_cast<std::uintptr_t>(block);
+    const auto after = std::upper_bound(slabs_.begin(), slabs_.end(), address,
+                                        [](std::uintptr_t at, const Slab& slab) { return at < slab.begin; });
+    if (after == slabs_.begin()) {
+        return nullptr;
+    }
+    const Slab& slab = *(after - 1);
+    return address < slab.end ? &slab : nullptr;
+}
+
+void BlockPool::ReserveClassesUpTo(std::size_t size) {
+    for (std::size_t index = 0; index < kClassCount && ClassSizes()[index] <= size; ++index) {
+        if (classes_[index].blocks == 0) {
+            Grow(index);
+        }
+    }
+}
+
+bool BlockPool::Owns(const void* block) const {
+    return SlabOf(block) != nullptr;
+}
+
+bool BlockPool::Free(void* block) {
+    const Slab* slab = SlabOf(block);
+    if (slab == nullptr) {
+        return false;
+    }
+    SizeClass& sizeClass = classes_[slab->sizeClass];
+    auto* freed = static_cast<FreeBlock*>(block);
+    freed->next = sizeClass.free;
+    sizeClass.free = freed;
+    --liveBlocks_;
+    return true;
+}
+
+} // namespace Engine

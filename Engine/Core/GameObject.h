@@ -124,6 +124,8 @@ public:
     }
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Room for `count` more components, for a builder that knows how many it will add.
+    void ReserveComponents(std::size_t count) { components_.reserve(components_.size() + count); }
 
 private:
     friend class Scene;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <unordered_set>
+#include <utility>
 
 namespace Engine {
 
@@ -59,14 +60,20 @@ Scene::ConstructionScope::~ConstructionScope() {
     if (--scene_.constructionDepth_ > 0) {
         return;
     }
-    auto pending = std::move(scene_.pendingAwake_);
-    scene_.pendingAwake_.clear();
+    // The list trades places with a spare one, so both keep their capacity from build to build; an
+    // Awake that builds more fills the other one meanwhile.
+    auto pending = std::exchange(scene_.pendingAwake_, std::move(scene_.spareAwake_));
+    scene_.spareAwake_.clear();
     for (auto& ref : pending) {
         Component* component = ref.get();
         if (Behaviour* behaviour = component != nullptr ? AsBehaviour(*component) : nullptr;
             behaviour != nullptr && behaviour->gameObject().activeInHierarchy()) {
             scene_.Activate(*behaviour);
         }
+    }
+    pending.clear();
+    if (pending.capacity() > scene_.spareAwake_.capacity()) {
+        scene_.spareAwake_ = std::move(pending);
     }
 }
 

@@ -194,6 +194,7 @@ private:
     std::array<UpdateList, kUpdatePassCount> passes_;
     std::vector<Ref<Behaviour>> pendingStart_;
     std::vector<Ref<Component>> pendingAwake_;
+    std::vector<Ref<Component>> spareAwake_; // empty; holds capacity for the next construction
     int constructionDepth_ = 0;
     std::uint64_t placementVersion_ = 0;
     std::vector<Ref<GameObject>> destroyObjects_;

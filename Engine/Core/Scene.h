@@ -173,6 +173,8 @@ private:
     void Guarded(Call&& call);
     void FlushDestroys();
     void TearDown(GameObject& object);
+    // Frees the objects torn down (no longer alive), keeping the others in creation order.
+    void ReleaseDestroyed();
     // Leaves a hole in the behaviours' list; the holes close in one pass so the frame order stays.
     void Unlist(Behaviour& behaviour);
     void CompactBehaviours();

@@ -5,9 +5,7 @@
 namespace Engine {
 
 // Base of everything a weak reference (`Ref<T>`) can point at: game objects and components.
-// Refs watch a liveness token and read as null once the object is destroyed. The token is made when
-// the first ref is: most objects (transforms, plain components) never get one, and a level's worth
-// of tokens would be a level's worth of small allocations to make and free again.
+// Each object owns a liveness token; refs watch it and read as null once the object is destroyed.
 class Object {
 public:
     Object() = default;
@@ -16,32 +14,16 @@ public:
     virtual ~Object() = default;
 
     // False from the moment the engine destroys the object (the end of the frame of a Destroy call).
-    bool isAlive() const { return !destroyed_; }
+    bool isAlive() const { return static_cast<bool>(alive_); }
 
 protected:
     // Called by the scene when the object is destroyed; every ref to it reads null from now on.
-    void MarkDestroyed() {
-        destroyed_ = true;
-        token_.reset();
-    }
+    void MarkDestroyed() { alive_.reset(); }
 
 private:
     template <class T>
     friend class Ref;
-    // What a new ref watches: expired already for a destroyed object. Objects live on the scene's
-    // thread, so making the token on demand needs no lock.
-    std::weak_ptr<const bool> Watch() const {
-        if (destroyed_) {
-            return {};
-        }
-        if (token_ == nullptr) {
-            token_ = std::make_shared<const bool>(true);
-        }
-        return token_;
-    }
-
-    mutable std::shared_ptr<const bool> token_;
-    bool destroyed_ = false;
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
 } // namespace Engine

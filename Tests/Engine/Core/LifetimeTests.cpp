@@ -154,8 +154,8 @@ TEST(Lifetime, ActivationsNestedInsideAnActivationEachReachTheirWholeSubtree) {
                                         "first.OnEnable", "second.Awake", "second.OnEnable"}));
 }
 
-// Refs watch a token made with the first ref: one made only while an object is being torn down, or
-// to an object no ref watched before, must still read none once it is gone.
+// A ref made while its object is being torn down, or to an object no ref watched before, reads none
+// once the object is gone; the rest of the scene keeps its objects.
 TEST(Lifetime, RefsMadeLateOrDuringTeardownReadNoneOnceTheObjectIsGone) {
     struct RefersBack : Behaviour {
         GameObject* earlierSibling = nullptr;

@@ -51,8 +51,20 @@ void GrowthReporter::Finalize() {
         if (points.size() < 2) {
             continue;
         }
-        GetOutputStream() << fmt::format("{}: growth exponent {:.2f} over n = {} .. {}\n", family,
+        // The goals read the growth from n = 100 on, where fixed costs per run no longer weigh.
+        std::vector<std::pair<double, double>> fromHundred;
+        for (const auto& point : points) {
+            if (point.first >= kGoalSweepStart) {
+                fromHundred.push_back(point);
+            }
+        }
+        GetOutputStream() << fmt::format("{}: growth exponent {:.2f} over n = {} .. {}", family,
                                          GrowthExponent(points), points.front().first, points.back().first);
+        if (fromHundred.size() >= 2 && fromHundred.size() < points.size()) {
+            GetOutputStream() << fmt::format(", {:.2f} over n = {} .. {}", GrowthExponent(fromHundred),
+                                             fromHundred.front().first, fromHundred.back().first);
+        }
+        GetOutputStream() << "\n";
     }
 }
 

@@ -14,6 +14,9 @@ inline void SweepSizes(benchmark::internal::Benchmark* family) {
     family->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
 }
 
+// Where the growth goals start reading a sweep: below it, per-run costs hide the growth.
+inline constexpr double kGoalSweepStart = 100.0;
+
 // The exponent k of time ≈ c·n^k that fits the points (n, time) best in the least-squares sense on
 // log-log axes: 1 is linear growth, 2 quadratic. Needs two distinct sizes; NaN otherwise.
 double GrowthExponent(const std::vector<std::pair<double, double>>& sizesAndTimes);

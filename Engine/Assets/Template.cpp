@@ -72,6 +72,7 @@ GameObject& Template::Build(Scene& scene, Transform* parent) const {
         if (!spec.active) {
             object.SetActive(false);
         }
+        object.ReserveComponents(spec.componentCount);
         for (std::uint32_t c = spec.firstComponent; c < spec.firstComponent + spec.componentCount; ++c) {
             const TemplateData::Component& componentSpec = data_.components[c];
             Component& component = componentSpec.type->AddTo(object);

@@ -124,6 +124,8 @@ public:
     }
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Room for `count` more components, for a builder that knows how many it will add.
+    void ReserveComponents(std::size_t count) { components_.reserve(components_.size() + count); }
 
 private:
     friend class Scene;
@@ -150,17 +152,18 @@ private:
         }
     }
 
+    // What the scene's walks read (teardown, activation) first, to share one cache line.
     Scene* scene_;
-    std::string name_;
-    std::string tag_ = "Untagged";
-    std::int32_t layer_ = 0;
+    Transform* transform_ = nullptr;
+    std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyRequested_ = false;
+    std::int32_t layer_ = 0;
+    std::string name_;
+    std::string tag_ = "Untagged";
     std::uint64_t hierarchyVersion_ = 0;
     std::uint64_t componentsVersion_ = 0;
-    Transform* transform_ = nullptr;
-    std::vector<std::unique_ptr<Component>> components_;
 };
 
 } // namespace Engine

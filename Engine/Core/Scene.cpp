@@ -1,8 +1,11 @@
 #include "Engine/Core/Scene.h"
 
+#include "Engine/Core/Prefetch.h"
+
 #include <algorithm>
 #include <exception>
 #include <unordered_set>
+#include <utility>
 
 namespace Engine {
 
@@ -59,14 +62,20 @@ Scene::ConstructionScope::~ConstructionScope() {
     if (--scene_.constructionDepth_ > 0) {
         return;
     }
-    auto pending = std::move(scene_.pendingAwake_);
-    scene_.pendingAwake_.clear();
+    // The list trades places with a spare one, so both keep their capacity from build to build; an
+    // Awake that builds more fills the other one meanwhile.
+    auto pending = std::exchange(scene_.pendingAwake_, std::move(scene_.spareAwake_));
+    scene_.spareAwake_.clear();
     for (auto& ref : pending) {
         Component* component = ref.get();
         if (Behaviour* behaviour = component != nullptr ? AsBehaviour(*component) : nullptr;
             behaviour != nullptr && behaviour->gameObject().activeInHierarchy()) {
             scene_.Activate(*behaviour);
         }
+    }
+    pending.clear();
+    if (pending.capacity() > scene_.spareAwake_.capacity()) {
+        scene_.spareAwake_ = std::move(pending);
     }
 }
 
@@ -246,6 +255,10 @@ void Scene::Destroy(Component& component) {
 }
 
 void Scene::TearDown(GameObject& object) {
+    // The components are read one after another below: ask for all of them at once.
+    for (const auto& component : object.components_) {
+        PrefetchForRead(component.get());
+    }
     {
         const ScratchTrim<Behaviour*> trim{walkBehaviours_, PushBehavioursOf(object)};
         const std::size_t end = walkBehaviours_.size();
@@ -263,7 +276,18 @@ void Scene::TearDown(GameObject& object) {
     {
         const ScratchTrim<Transform*> trim{walkChildren_, PushChildrenOf(object)};
         const std::size_t end = walkChildren_.size();
+        // Children are warmed a step ahead, their transforms two: the next object's misses overlap
+        // with this one's work instead of following it.
+        for (std::size_t i = trim.first; i < end && i < trim.first + 2; ++i) {
+            PrefetchForRead(walkChildren_[i]);
+        }
         for (std::size_t i = trim.first; i < end; ++i) {
+            if (i + 2 < end) {
+                PrefetchForRead(walkChildren_[i + 2]);
+            }
+            if (i + 1 < end) {
+                PrefetchForRead(&walkChildren_[i + 1]->gameObject());
+            }
             TearDown(walkChildren_[i]->gameObject());
         }
     }
@@ -274,6 +298,27 @@ void Scene::TearDown(GameObject& object) {
         component->MarkDestroyed();
     }
     object.MarkDestroyed();
+}
+
+void Scene::ReleaseDestroyed() {
+    // Keeps the order of the living; the objects a few places ahead are warmed, so freeing a large
+    // subtree waits for several of its objects at once.
+    constexpr std::size_t kAhead = 4;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        if (i + kAhead < objects_.size()) {
+            PrefetchForRead(objects_[i + kAhead].get());
+        }
+        if (objects_[i]->isAlive()) {
+            if (kept != i) {
+                objects_[kept] = std::move(objects_[i]);
+            }
+            ++kept;
+        } else {
+            objects_[i].reset();
+        }
+    }
+    objects_.resize(kept);
 }
 
 void Scene::Unlist(Behaviour& behaviour) {
@@ -310,8 +355,7 @@ void Scene::DestroyImmediate(GameObject& object) {
     }
     TearDown(object);
     object.transform().Detach();
-    // Release the whole subtree's storage at once.
-    std::erase_if(objects_, [](const auto& owned) { return !owned->isAlive(); });
+    ReleaseDestroyed();
     CompactBehaviours();
     PrunePendingStarts();
 }
@@ -351,7 +395,7 @@ void Scene::FlushDestroys() {
                 object->transform().Detach();
             }
         }
-        std::erase_if(objects_, [](const auto& owned) { return !owned->isAlive(); });
+        ReleaseDestroyed();
     }
     CompactBehaviours();
 }

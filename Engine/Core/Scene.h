@@ -16,6 +16,7 @@
 #include <memory>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 namespace Engine {
@@ -58,8 +59,17 @@ public:
     }
     template <class T>
     T* FindService() const {
+        // Asked for per component as levels load (renderers, colliders): the type's own descriptor is
+        // matched by address first, which is what it is within one program; comparing type names is
+        // left to descriptors that a shared library may have duplicated.
+        const std::type_info& wanted = typeid(T);
         for (const auto& holder : services_) {
-            if (holder->type() == typeid(T)) {
+            if (holder->type == &wanted) {
+                return static_cast<Held<T>*>(holder.get())->value.get();
+            }
+        }
+        for (const auto& holder : services_) {
+            if (*holder->type == wanted) {
                 return static_cast<Held<T>*>(holder.get())->value.get();
             }
         }
@@ -138,12 +148,12 @@ private:
 
     struct ServiceHolder {
         virtual ~ServiceHolder() = default;
-        virtual std::type_index type() const = 0;
+        explicit ServiceHolder(const std::type_info& held) : type(&held) {}
+        const std::type_info* type;
     };
     template <class T>
     struct Held final : ServiceHolder {
-        explicit Held(std::unique_ptr<T> service) : value(std::move(service)) {}
-        std::type_index type() const override { return typeid(T); }
+        explicit Held(std::unique_ptr<T> service) : ServiceHolder(typeid(T)), value(std::move(service)) {}
         std::unique_ptr<T> value;
     };
 
@@ -173,6 +183,8 @@ private:
     void Guarded(Call&& call);
     void FlushDestroys();
     void TearDown(GameObject& object);
+    // Frees the objects torn down (no longer alive), keeping the others in creation order.
+    void ReleaseDestroyed();
     // Leaves a hole in the behaviours' list; the holes close in one pass so the frame order stays.
     void Unlist(Behaviour& behaviour);
     void CompactBehaviours();
@@ -194,6 +206,7 @@ private:
     std::array<UpdateList, kUpdatePassCount> passes_;
     std::vector<Ref<Behaviour>> pendingStart_;
     std::vector<Ref<Component>> pendingAwake_;
+    std::vector<Ref<Component>> spareAwake_; // empty; holds capacity for the next construction
     int constructionDepth_ = 0;
     std::uint64_t placementVersion_ = 0;
     std::vector<Ref<GameObject>> destroyObjects_;

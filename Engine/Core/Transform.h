@@ -81,15 +81,16 @@ private:
     void MarkStale();
     void UpdateWorld() const;
 
+    // The hierarchy first: walks over a subtree read it with the owning object, in one cache line.
+    std::vector<Transform*> children_;
+    Transform* parent_ = nullptr;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
-    Transform* parent_ = nullptr;
     mutable glm::mat4 world_{1.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool worldStale_ = true;
     std::uint64_t placementVersion_ = 1;
-    std::vector<Transform*> children_;
 };
 
 } // namespace Engine

@@ -63,7 +63,7 @@ void JsonReader::ObjectScope::Finish() {
 
 const nlohmann::ordered_json* JsonReader::FindField(std::string_view name) {
     if (frame_ == nullptr) {
-        Fail("a field was read outside an object");
+        return nullptr;
     }
     const auto& object = *frame_->object;
     const std::size_t count = object.size();
@@ -80,10 +80,11 @@ const nlohmann::ordered_json* JsonReader::FindField(std::string_view name) {
             return &entry.second;
         }
     }
-    if (missingField_ == MissingField::Error) {
-        Fail("missing field");
-    }
     return nullptr;
+}
+
+void JsonReader::FailMissingField() const {
+    Fail(frame_ == nullptr ? "a field was read outside an object" : "missing field");
 }
 
 } // namespace Engine

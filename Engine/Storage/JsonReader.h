@@ -59,10 +59,17 @@ public:
     // The call a record's Fields makes for each field.
     template <class T>
     void operator()(std::string_view name, T& field) {
-        auto scope = path_.EnterKey(name);
-        if (const nlohmann::ordered_json* value = FindField(name)) {
-            Read(*value, field);
+        // The key joins the path only where a message may name it: a template instance reads a few
+        // changed fields and passes over the rest of every component's.
+        const nlohmann::ordered_json* value = FindField(name);
+        if (value == nullptr && frame_ != nullptr && missingField_ != MissingField::Error) {
+            return;
         }
+        auto scope = path_.EnterKey(name);
+        if (value == nullptr) {
+            FailMissingField();
+        }
+        Read(*value, field);
     }
 
     JsonPath::Scope EnterKey(std::string_view key) { return path_.EnterKey(key); }
@@ -114,8 +121,9 @@ private:
         Frame* outer_;
     };
 
-    // The value under `name` in the current object; null when absent and absent keys are allowed.
+    // The field of that name in the object being read; null when it has none, or outside an object.
     const nlohmann::ordered_json* FindField(std::string_view name);
+    [[noreturn]] void FailMissingField() const;
 
     MissingField missingField_;
     ReadContext* context_;

@@ -153,3 +153,40 @@ TEST(Lifetime, ActivationsNestedInsideAnActivationEachReachTheirWholeSubtree) {
                                         "added.OnEnable", "late.Awake", "late.OnEnable", "first.Awake",
                                         "first.OnEnable", "second.Awake", "second.OnEnable"}));
 }
+
+// A ref made while its object is being torn down, or to an object no ref watched before, reads none
+// once the object is gone; the rest of the scene keeps its objects.
+TEST(Lifetime, RefsMadeLateOrDuringTeardownReadNoneOnceTheObjectIsGone) {
+    struct RefersBack : Behaviour {
+        GameObject* earlierSibling = nullptr;
+        bool sawSibling = true;
+        void OnDestroy() override { sawSibling = static_cast<bool>(Ref<GameObject>(earlierSibling)); }
+    };
+    Scene scene;
+    GameObject& root = scene.CreateGameObject("Root");
+    GameObject& first = scene.CreateGameObject("First", &root.transform());
+    GameObject& second = scene.CreateGameObject("Second", &root.transform());
+    GameObject& kept = scene.CreateGameObject("Kept");
+    auto& refersBack = second.AddComponent<RefersBack>();
+    refersBack.earlierSibling = &first;
+    Ref<RefersBack> watched(refersBack);
+    Ref<Transform> unwatchedUntilNow(second.transform());
+
+    bool sawSibling = true;
+    struct Report : Behaviour {
+        bool* seen = nullptr;
+        RefersBack* source = nullptr;
+        void OnDestroy() override { *seen = source->sawSibling; }
+    };
+    auto& report = second.AddComponent<Report>();
+    report.seen = &sawSibling;
+    report.source = &refersBack;
+
+    scene.DestroyImmediate(root);
+    EXPECT_FALSE(sawSibling) << "a ref to an object torn down earlier in the same walk reads none";
+    EXPECT_FALSE(watched);
+    EXPECT_FALSE(unwatchedUntilNow);
+    EXPECT_TRUE(Ref<GameObject>(kept)) << "the rest of the scene stays";
+    EXPECT_EQ(scene.objectCount(), 1u);
+    EXPECT_EQ(scene.rootTransforms().front(), &kept.transform());
+}

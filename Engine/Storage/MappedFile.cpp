@@ -1,7 +1,8 @@
 #include "Engine/Storage/MappedFile.h"
 
+#include "Engine/Storage/WholeFile.h"
+
 #include <fcntl.h>
-#include <fstream>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,14 +70,12 @@ std::unique_ptr<MappedFile> MappedFile::Open(const std::filesystem::path& path, 
     if (file->mapped_) {
         return file;
     }
-    std::ifstream stream(path, std::ios::binary | std::ios::ate);
-    if (!stream) {
+    switch (ReadWholeFile(path, file->copy_)) {
+    case WholeFileRead::Done:
+        break;
+    case WholeFileRead::CannotOpen:
         return Fail(error, "cannot open " + path.string());
-    }
-    file->copy_.resize(static_cast<std::size_t>(stream.tellg()));
-    stream.seekg(0);
-    if (!stream.read(reinterpret_cast<char*>(file->copy_.data()),
-                     static_cast<std::streamsize>(file->copy_.size()))) {
+    case WholeFileRead::CannotRead:
         return Fail(error, "cannot read " + path.string());
     }
     file->data_ = file->copy_.data();

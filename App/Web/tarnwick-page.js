@@ -19,6 +19,7 @@
     lang: { option: "--lang" },
     device: { option: "--device" },
     frames: { option: "--frames" },
+    "fps-cap": { option: "--fps-cap" },
     country: { option: "--country" },
     "analytics-status": { option: "--analytics-status" },
     "bot-trace": { option: "--bot-trace", flag: true },

@@ -8,7 +8,10 @@
     level and seed (the "ms of work a frame" both builds log at the end of a run), on the page's first
     visit and on later visits of the same browser.
 
-    web_bench.py PAGE_FOLDER NATIVE_TARNWICK [--loads N] [--levels N] [--visits N]
+    web_bench.py PAGE_FOLDER NATIVE_TARNWICK [--loads N] [--levels N] [--visits N] [--paced]
+
+With --paced, both builds hold the frame rate at 60 a second (--fps-cap 60, the page on its animation
+frames), as a player's frames come, instead of running the frames back to back.
 """
 import argparse
 import gzip
@@ -26,8 +29,12 @@ FRAME_WORK = re.compile(r"(\d+) frames, ([0-9.]+) ms of work a frame \(([0-9.]+)
 LEVEL_WORK = re.compile(r"\] (\w+): (\d+) frames, ([0-9.]+) ms of work a frame")
 
 
-def bot_run(levels):
-    return ["--headless", "--autoplay", "--levels", str(levels), "--seed", "1"]
+PACED_FRAME_RATE = 60
+
+
+def bot_run(levels, paced):
+    pacing = ["--fps-cap", str(PACED_FRAME_RATE)] if paced else []
+    return ["--headless", "--autoplay", "--levels", str(levels), "--seed", "1", *pacing]
 
 
 def sizes(page):
@@ -84,14 +91,14 @@ def median_work(runs):
     return sorted(runs, key=lambda run: run.all)[len(runs) // 2]
 
 
-def native_work(native, levels):
+def native_work(native, levels, paced):
     with tempfile.TemporaryDirectory() as data:
-        run = subprocess.run([native, *bot_run(levels), "--data-dir", data], capture_output=True, text=True)
+        run = subprocess.run([native, *bot_run(levels, paced), "--data-dir", data], capture_output=True, text=True)
     log = run.stderr + run.stdout
     return FrameWork(log) if FRAME_WORK.search(log) else None
 
 
-def frame_work(page, native, levels, visits):
+def frame_work(page, native, levels, visits, paced):
     # The first visit compiles the page's code as it runs; later visits of the same browser start from
     # the compiled code it kept. Each visit starts from empty storage, so each plays the same levels.
     # A native run goes before each visit: the machine's load weighs on both alike.
@@ -101,8 +108,9 @@ def frame_work(page, native, levels, visits):
     visited = []
     try:
         for _ in range(visits):
-            natives.append(native_work(native, levels))
-            browser.open(game.url + f"index.html?headless=1&autoplay=1&levels={levels}&seed=1")
+            natives.append(native_work(native, levels, paced))
+            pacing = f"&fps-cap={PACED_FRAME_RATE}" if paced else ""
+            browser.open(game.url + f"index.html?headless=1&autoplay=1&levels={levels}&seed=1{pacing}")
             browser.wait_for("window.tarnwick && window.tarnwick.finished", 600, poll=0.5)
             log = "\n".join(browser.run("return window.tarnwick.log;"))
             if FRAME_WORK.search(log):
@@ -119,7 +127,7 @@ def frame_work(page, native, levels, visits):
         print("frame work: a run logged no frame figures")
         return
     base = median_work(natives)
-    print(f"frame work while the bot plays (--headless --autoplay --levels {levels} --seed 1), "
+    print(f"frame work while the bot plays ({' '.join(bot_run(levels, paced))}), "
           f"ratios against the median of {len(natives)} native runs:")
     print(f"  native headless      {base}")
     rows = [("wasm, first visit", visited[0])]
@@ -150,10 +158,11 @@ def main():
     parser.add_argument("--loads", type=int, default=7)
     parser.add_argument("--levels", type=int, default=1, help="levels the bot plays in the frame-work runs")
     parser.add_argument("--visits", type=int, default=3, help="page visits of the frame-work runs, the first cold")
+    parser.add_argument("--paced", action="store_true", help=f"frames at {PACED_FRAME_RATE} a second in both builds")
     args = parser.parse_args()
     sizes(args.page)
     first_frames(args.page, args.loads)
-    frame_work(args.page, args.native, args.levels, args.visits)
+    frame_work(args.page, args.native, args.levels, args.visits, args.paced)
 
 
 if __name__ == "__main__":

@@ -19,7 +19,9 @@ double HeadlessHost::BeginFrame() {
 }
 
 void HeadlessHost::WaitForNextFrame(std::int32_t targetFrameRate) {
-    (void)targetFrameRate;
+    if (targetFrameRate > 0) {
+        limiter_.Wait(static_cast<double>(targetFrameRate));
+    }
 }
 
 void HeadlessHost::SetFullScreen(bool fullScreen) {

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "Engine/Platform/FrameLimiter.h"
 #include "Engine/Platform/Host.h"
 
 namespace Engine {
 
 // A host without window or clock: every frame, the first included, lasts exactly the configured
 // fixed time; no events arrive (tests and bots inject pointers into the event system instead) and
-// nothing waits.
+// nothing waits unless asked to hold a frame rate (a run paced as a player would see it).
 class HeadlessHost final : public Host {
 public:
     explicit HeadlessHost(const HostConfig& config = {});
@@ -29,6 +30,7 @@ private:
     double elapsed_ = 0.0;
     bool started_ = false;
     bool fullScreen_ = false;
+    FrameLimiter limiter_;
 };
 
 } // namespace Engine

@@ -299,7 +299,8 @@ void Runtime::Frame() {
     scene_->Frame(frameSeconds);
     ++framesRun_;
     Present();
-    // A headless run never waits: it runs as fast as the machine allows.
+    // A headless run waits only when given a frame cap: otherwise it runs as fast as the machine
+    // allows. Paced, its frames come as a player's would, with the machine idle in between.
     std::int32_t frameRate = scene_->application().targetFrameRate();
     if (options_.fpsCap && (frameRate <= 0 || *options_.fpsCap < frameRate)) {
         frameRate = *options_.fpsCap;
@@ -308,7 +309,7 @@ void Runtime::Frame() {
     if (framesRun_ == 1) {
         firstFrameWorkSeconds_ = frameWorkSeconds_;
     }
-    host_->WaitForNextFrame(options_.headless ? 0 : frameRate);
+    host_->WaitForNextFrame(options_.headless && !options_.fpsCap ? 0 : frameRate);
 }
 
 void Runtime::Present() {
@@ -372,14 +373,24 @@ EM_JS(void, PageRunFinished, (int code), {
 });
 
 // The browser owns the loop: it calls a frame at each animation frame, and the page stays alive
-// after the last one. A headless run draws nothing and never waits, as natively: its frames follow
-// each other at once, each still a task of its own, so the page keeps answering in between.
+// after the last one. A headless run draws nothing and, without a frame cap, never waits, as
+// natively: its frames follow each other at once, each still a task of its own, so the page keeps
+// answering in between. A frame cap holds the loop to every Nth animation frame.
+// The browser's animation frames a second on the displays the page is made for.
+constexpr int AnimationFramesPerSecond = 60;
+
 int Runtime::Run() {
     emscripten_set_main_loop_arg(
         [](void* runtime) {
             auto& self = *static_cast<Runtime*>(runtime);
-            if (self.framesRun() == 0 && self.options().headless) {
-                emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+            if (self.framesRun() == 0) {
+                const auto& cap = self.options().fpsCap;
+                if (cap) {
+                    emscripten_set_main_loop_timing(EM_TIMING_RAF,
+                                                    std::max(1, AnimationFramesPerSecond / *cap));
+                } else if (self.options().headless) {
+                    emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+                }
             }
             self.Frame();
             if (self.framesRun() == 1) {

@@ -43,7 +43,8 @@ void AddRuntimeOptions(CLI::App& app, RuntimeOptions& options) {
         ->check(WholeOptionBetween("--screenshot-frame", 1, Limits::maxFrames));
     app.add_option("--seed", options.seed, "seed of the game's random numbers (default: drawn, and logged)")
         ->check(WholeOptionBetween("--seed", 0, Limits::maxSeed));
-    app.add_option("--fps-cap", options.fpsCap, "hold a window's frame rate at or below N frames a second")
+    app.add_option("--fps-cap", options.fpsCap,
+                   "hold the frame rate at or below N frames a second (a --headless run too)")
         ->check(WholeOptionBetween("--fps-cap", 1, Limits::maxFpsCap));
     app.add_flag_callback(
         "--quiet", [&options] { options.logToConsole = false; },

@@ -1,6 +1,7 @@
 #include "Engine/Platform/FingerIds.h"
 #include "Engine/Platform/HeadlessHost.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 
 namespace Engine {
@@ -19,6 +20,24 @@ TEST(HeadlessHost, EveryFrameLastsTheFixedTime) {
     std::vector<PlatformEvent> events;
     host.PollEvents(events);
     EXPECT_TRUE(events.empty());
+}
+
+// Unpaced, a headless host never waits; held to a rate, its frames start a period apart, as a
+// player's would (what a paced benchmark run relies on). Only lower bounds: a busy machine may be late.
+TEST(HeadlessHost, WaitsOnlyWhenHeldToAFrameRate) {
+    using Clock = std::chrono::steady_clock;
+    HeadlessHost host;
+    const auto unpaced = Clock::now();
+    for (int frame = 0; frame < 1000; ++frame) {
+        host.WaitForNextFrame(0);
+    }
+    const auto paced = Clock::now();
+    for (int frame = 0; frame < 4; ++frame) {
+        host.WaitForNextFrame(100);
+    }
+    const auto end = Clock::now();
+    EXPECT_GE(end - paced, std::chrono::milliseconds(30)); // three whole periods after the first
+    EXPECT_LT(paced - unpaced, end - paced);
 }
 
 TEST(FingerIds, EachFingerGetsTheLowestFreeId) {

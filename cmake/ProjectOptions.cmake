@@ -44,8 +44,13 @@ function(tarnwick_add_test name)
   if(TARGET game_sounds)
     add_dependencies(${name} game_sounds)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${ARG_LABELS}"
-                       TEST_PREFIX "${name}.")
+  # No test needs a session bus. Without one, the system libraries SDL loads would launch one: a fork
+  # from a process whose audio and sanitizer threads may hold locks, which once hung a test.
+  set(properties ENVIRONMENT "DBUS_SESSION_BUS_ADDRESS=disabled:")
+  if(ARG_LABELS)
+    list(APPEND properties LABELS "${ARG_LABELS}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${properties} TEST_PREFIX "${name}.")
 endfunction()
 
 # tarnwick_add_bench(name [GROWTH] SOURCES ... LIBS ...): one Google Benchmark program. GROWTH gives it

@@ -7,6 +7,22 @@
 
 #include <exception>
 #include <iostream>
+#include <memory>
+
+namespace {
+
+// One run of the program: the runtime, the SDKs in it and the game in it, made and let go in that
+// order.
+struct Session {
+    explicit Session(CommandLine& commandLine)
+        : runtime(std::move(commandLine.runtime)), sdks(runtime, commandLine.sdk),
+          game(runtime, std::move(commandLine.game)) {}
+    Engine::Runtime runtime;
+    SdkSet sdks;
+    Game game;
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     CommandLine commandLine = ParseCommandLine(argc, argv);
@@ -22,10 +38,12 @@ int main(int argc, char** argv) {
         if (commandLine.replay) {
             commandLine = ReplayCommandLine(commandLine);
         }
-        Engine::Runtime runtime(std::move(commandLine.runtime));
-        const SdkSet sdks(runtime, commandLine.sdk);
-        Game game(runtime, std::move(commandLine.game));
-        return game.Run();
+        auto session = std::make_shared<Session>(commandLine);
+#if defined(__EMSCRIPTEN__)
+        // The page's frames run after main has returned: the session goes with them.
+        session->runtime.HoldUntilFinished(session);
+#endif
+        return session->game.Run();
     } catch (const std::exception& error) {
         std::cerr << "tarnwick: " << error.what() << "\n";
         return 1;

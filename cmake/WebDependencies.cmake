@@ -7,17 +7,35 @@
 # The repository root is the folder above this file: the same as CMAKE_SOURCE_DIR for the top-level
 # project, and still right for a project configured from a subfolder (Tools/WebSmoke).
 get_filename_component(_tarnwick_web_root "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
-set(TARNWICK_WEB_PREFIX "${_tarnwick_web_root}/build/web/deps/prefix"
-    CACHE PATH "Where scripts/web-deps put the WebAssembly builds of the third-party libraries")
+# C++ exceptions are native WebAssembly ones (throw and catch in the module itself) unless asked
+# otherwise; JavaScript-emulated ones leave the module for every call that may throw inside a try or
+# past a destructor. The libraries of each mode are built into a prefix of their own.
+set(TARNWICK_WEB_EXCEPTIONS wasm CACHE STRING
+    "C++ exceptions of the browser build: wasm (native), js (emulated through JavaScript) or none")
+set_property(CACHE TARNWICK_WEB_EXCEPTIONS PROPERTY STRINGS wasm js none)
+set(TARNWICK_WEB_DEPS_PREFIX "" CACHE PATH
+    "Where scripts/web-deps put the WebAssembly builds of the third-party libraries (empty: its prefix for TARNWICK_WEB_EXCEPTIONS)")
+if(TARNWICK_WEB_DEPS_PREFIX)
+  set(TARNWICK_WEB_PREFIX "${TARNWICK_WEB_DEPS_PREFIX}")
+else()
+  set(TARNWICK_WEB_PREFIX "${_tarnwick_web_root}/build/web/deps/${TARNWICK_WEB_EXCEPTIONS}/prefix")
+endif()
 
 if(NOT EMSCRIPTEN)
   message(FATAL_ERROR "cmake/WebDependencies.cmake is for the WebAssembly build: configure with emcmake")
 endif()
 if(NOT EXISTS "${TARNWICK_WEB_PREFIX}/web-deps.cmake")
-  message(FATAL_ERROR "No web libraries in ${TARNWICK_WEB_PREFIX}: run scripts/web-deps first")
+  message(FATAL_ERROR "No web libraries in ${TARNWICK_WEB_PREFIX}: run "
+                      "WEB_DEPS_EXCEPTIONS=${TARNWICK_WEB_EXCEPTIONS} scripts/web-deps first")
 endif()
-# What the libraries were built with (TARNWICK_WEB_EXCEPTION_FLAGS, versions).
+# What the libraries were built with (TARNWICK_WEB_DEPS_EXCEPTIONS and its flags, versions).
 include("${TARNWICK_WEB_PREFIX}/web-deps.cmake")
+# Objects built for two exception modes must not be linked into one program.
+if(NOT "${TARNWICK_WEB_DEPS_EXCEPTIONS}" STREQUAL "${TARNWICK_WEB_EXCEPTIONS}")
+  message(FATAL_ERROR "The web libraries in ${TARNWICK_WEB_PREFIX} were built for exceptions "
+                      "'${TARNWICK_WEB_DEPS_EXCEPTIONS}', this build asks for '${TARNWICK_WEB_EXCEPTIONS}': run "
+                      "WEB_DEPS_EXCEPTIONS=${TARNWICK_WEB_EXCEPTIONS} scripts/web-deps")
+endif()
 
 # Every emcc call of the build runs in the environment scripts/web-deps builds in (the reasons are
 # there): emscripten's system libraries come from, and are built into, the writable cache under

@@ -372,13 +372,19 @@ EM_JS(void, PageRunFinished, (int code), {
     }
 });
 
+void Runtime::HoldUntilFinished(std::shared_ptr<void> owner) {
+    owner_ = std::move(owner);
+}
+
+// The browser's animation frames a second on the displays the page is made for.
+constexpr int AnimationFramesPerSecond = 60;
+
 // The browser owns the loop: it calls a frame at each animation frame, and the page stays alive
 // after the last one. A headless run draws nothing and, without a frame cap, never waits, as
 // natively: its frames follow each other at once, each still a task of its own, so the page keeps
 // answering in between. A frame cap holds the loop to every Nth animation frame.
-// The browser's animation frames a second on the displays the page is made for.
-constexpr int AnimationFramesPerSecond = 60;
-
+// The loop is started without simulating an endless one: that leaves main by a JavaScript throw,
+// which native WebAssembly exceptions unwind like a C++ one, destructors and all.
 int Runtime::Run() {
     emscripten_set_main_loop_arg(
         [](void* runtime) {
@@ -399,11 +405,16 @@ int Runtime::Run() {
             if (self.finished()) {
                 emscripten_cancel_main_loop();
                 const int code = self.Finish();
+                // The run is over, as when a native main returns: its owner goes (and this runtime
+                // with it) before the page hears of the end, so what the destructors store is in
+                // the files the page then saves.
+                std::shared_ptr<void> owner = std::move(self.owner_);
+                owner.reset(); // `self` is gone from here on
                 PageRunFinished(code);
             }
         },
-        this, 0, true);
-    return 0; // not reached: the browser's loop never returns here
+        this, 0, false);
+    return 0;
 }
 
 #else

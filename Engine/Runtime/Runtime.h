@@ -43,7 +43,8 @@ public:
     void Frame();
     // Frames until the application quits, a quit signal arrives or the frame limit is reached, then
     // the application's quit listeners and the finish handler; returns the exit code. In the browser
-    // the page's animation frames drive the frames instead and this does not return.
+    // the page's animation frames drive the frames instead: this starts them and returns 0 at once,
+    // and main returns with the frames still to come (see HoldUntilFinished).
     int Run();
     // What runs once the last frame has run and the quit listeners have: it gets the runtime's exit
     // code and returns the run's.
@@ -53,6 +54,13 @@ public:
     // Runs after every frame has been presented into the window and before the buffers swap, with the
     // window's GL context current: what other libraries draw over the picture (the debug menu).
     void AddAfterPresent(std::function<void()> hook) { afterPresent_.push_back(std::move(hook)); }
+#if defined(__EMSCRIPTEN__)
+    // What holds this runtime and everything its frames use (the game, the SDKs): the browser's frames
+    // run after main has returned, so it is kept here and let go once the run has finished. It cannot
+    // stay on main's stack: with native WebAssembly exceptions, leaving main by an unwinding throw
+    // would run its destructors, and the frames would find the runtime gone.
+    void HoldUntilFinished(std::shared_ptr<void> owner);
+#endif
 
 private:
     void InstallLog();
@@ -82,6 +90,9 @@ private:
     std::vector<float> audioSamples_; // the headless mix, dropped; kept for its capacity
     double frameWorkSeconds_ = 0.0;
     double firstFrameWorkSeconds_ = 0.0;
+#if defined(__EMSCRIPTEN__)
+    std::shared_ptr<void> owner_;
+#endif
 };
 
 } // namespace Engine

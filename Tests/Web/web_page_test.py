@@ -18,6 +18,20 @@ SERVER = None
 
 STARTED = "window.tarnwick && window.tarnwick.log.some((line) => line.includes('SetReso'))"
 
+# Cuts the packed Level1.json in half once the page's file system is up and before main runs.
+BREAK_LEVEL_1 = """
+Object.defineProperty(window, "Module", { configurable: true, get: () => undefined, set(page) {
+  const start = page.onRuntimeInitialized;
+  page.onRuntimeInitialized = () => {
+    const path = "/content/game/Level1.json";
+    const text = page.FS.readFile(path, { encoding: "utf8" });
+    page.FS.writeFile(path, text.slice(0, text.length / 2));
+    start();
+  };
+  Object.defineProperty(window, "Module", { value: page, writable: true, configurable: true });
+} });
+"""
+
 
 def setUpModule():
     global SERVER
@@ -99,6 +113,22 @@ class WebPage(unittest.TestCase):
         self.assertEqual(len(report["levels"]), 1)
         self.assertEqual(stored_index_after_first_run, "2")
         self.assertEqual(browser.run("return window.tarnwick.storedPreference('levelIndex');"), "3")
+
+    def test_a_broken_level_file_is_logged_and_the_bot_plays_on_past_it(self):
+        # The parse error is thrown deep in the level's load and caught in the game, as natively: the
+        # run logs it, skips the level and stops on it only after the levels it was asked for.
+        browser = self.browser
+        browser.before_each_page(BREAK_LEVEL_1)
+        browser.open(SERVER.url + "index.html?headless=1&autoplay=1&levels=2&seed=1")
+        browser.wait_for("window.tarnwick && window.tarnwick.finished", 400, poll=1)
+        log = browser.run("return window.tarnwick.log;")
+        self.assertTrue(any("[critical] /content/game/Level1.json: invalid JSON" in line for line in log),
+                        [line for line in log if "Level1" in line])
+        report = browser.run("return window.tarnwick.report();")
+        self.assertEqual([[level["name"], level["cleared"]] for level in report["levels"]],
+                         [["Level0", True], ["Level2", True]], report)
+        self.assertIn("Level1.json: invalid JSON", report.get("error", ""))
+        self.assertEqual(browser.run("return window.tarnwick.exitCode;"), 1)
 
     def test_a_browser_without_indexeddb_plays_from_memory_and_says_so(self):
         browser = self.browser

@@ -23,9 +23,13 @@ int main(int argc, char** argv) {
             commandLine = ReplayCommandLine(commandLine);
         }
         Engine::Runtime runtime(std::move(commandLine.runtime));
-        const SdkSet sdks(runtime, commandLine.sdk);
-        Game game(runtime, std::move(commandLine.game));
-        return game.Run();
+        int code = 0;
+        {
+            const SdkSet sdks(runtime, commandLine.sdk);
+            Game game(runtime, std::move(commandLine.game));
+            code = game.Run();
+        }
+        return runtime.EndProcess(code);
     } catch (const std::exception& error) {
         std::cerr << "tarnwick: " << error.what() << "\n";
         return 1;

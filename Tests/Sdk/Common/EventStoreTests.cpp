@@ -146,5 +146,6 @@ TEST(EventStore, LogKeptAtCloseIsReadBackAndSetAsideWithADamagedFile) {
     const auto events = ReadEventStore(file);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].name, "after");
-    EXPECT_TRUE(std::filesystem::exists(file.string() + ".corrupt-1-wal")) << "the old log went with its file";
+    EXPECT_TRUE(std::filesystem::exists(file.string() + ".corrupt-1-wal"))
+        << "the old log went with its file";
 }

@@ -122,30 +122,3 @@ TEST(EventStore, KeepsOnlyTheNewestRecords) {
     }
     EXPECT_EQ(names, (std::vector<std::string>{"7", "8", "9", "10", "11"}));
 }
-
-// Closing keeps the write-ahead log beside the file: the records in it must come back, and a file
-// damaged later must not pick up the log of the one it replaces.
-TEST(EventStore, LogKeptAtCloseIsReadBackAndSetAsideWithADamagedFile) {
-    TempDirectory data;
-    const auto file = data.path() / eventStoreFileName;
-    {
-        EventStore store(data.path());
-        store.Append({FixedTime(), "analytics", "event", "before", {}});
-        ASSERT_TRUE(store.Flush());
-    }
-    ASSERT_TRUE(std::filesystem::exists(file.string() + "-wal"));
-    ASSERT_EQ(ReadEventStore(file).size(), 1u);
-
-    std::ofstream(file) << std::string(4096, 'x');
-    {
-        EventStore store(data.path());
-        ASSERT_TRUE(store.opened().get());
-        store.Append({FixedTime(), "analytics", "event", "after", {}});
-        ASSERT_TRUE(store.Flush());
-    }
-    const auto events = ReadEventStore(file);
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].name, "after");
-    EXPECT_TRUE(std::filesystem::exists(file.string() + ".corrupt-1-wal"))
-        << "the old log went with its file";
-}

@@ -7,8 +7,11 @@
 
 #include <exception>
 #include <iostream>
+#if defined(__EMSCRIPTEN__)
 #include <memory>
+#endif
 
+#if defined(__EMSCRIPTEN__)
 namespace {
 
 // One run of the program: the runtime, the SDKs in it and the game in it, made and let go in that
@@ -23,6 +26,7 @@ struct Session {
 };
 
 } // namespace
+#endif
 
 int main(int argc, char** argv) {
     CommandLine commandLine = ParseCommandLine(argc, argv);
@@ -38,12 +42,21 @@ int main(int argc, char** argv) {
         if (commandLine.replay) {
             commandLine = ReplayCommandLine(commandLine);
         }
-        auto session = std::make_shared<Session>(commandLine);
 #if defined(__EMSCRIPTEN__)
         // The page's frames run after main has returned: the session goes with them.
+        auto session = std::make_shared<Session>(commandLine);
         session->runtime.HoldUntilFinished(session);
-#endif
         return session->game.Run();
+#else
+        Engine::Runtime runtime(std::move(commandLine.runtime));
+        int code = 0;
+        {
+            const SdkSet sdks(runtime, commandLine.sdk);
+            Game game(runtime, std::move(commandLine.game));
+            code = game.Run();
+        }
+        return runtime.EndProcess(code);
+#endif
     } catch (const std::exception& error) {
         std::cerr << "tarnwick: " << error.what() << "\n";
         return 1;

@@ -37,10 +37,27 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fmt/format.h>
 #include <random>
 #include <spdlog/spdlog.h>
 #include <stdexcept>
+
+// GCC names AddressSanitizer builds by a macro, clang by a feature test.
+#if defined(__SANITIZE_ADDRESS__)
+#define TARNWICK_EXIT_TEARS_DOWN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARNWICK_EXIT_TEARS_DOWN 1
+#endif
+#endif
+#if defined(__EMSCRIPTEN__)
+#define TARNWICK_EXIT_TEARS_DOWN 1 // the page's loop never ends the process
+#endif
+#ifndef TARNWICK_EXIT_TEARS_DOWN
+#define TARNWICK_EXIT_TEARS_DOWN 0
+#endif
 
 namespace Engine {
 
@@ -332,6 +349,15 @@ void Runtime::Present() {
         hook();
     }
     host_->SwapBuffers();
+}
+
+int Runtime::EndProcess(int code) {
+    if (TARNWICK_EXIT_TEARS_DOWN != 0 || !host_->hasWindow()) {
+        return code;
+    }
+    scene_.reset();
+    std::fflush(nullptr); // std::cout writes through C's streams (synchronised with them)
+    std::_Exit(code);
 }
 
 bool Runtime::finished() const {

@@ -50,6 +50,13 @@ public:
     // code and returns the run's.
     void SetFinishHandler(std::function<int(int)> handler) { onFinished_ = std::move(handler); }
     bool finished() const;
+    // For the executable once the run is over: closes the scene (the stores in order, the log) and,
+    // for a window, ends the process with `code` at once. The window system's teardown (the GL
+    // driver's threads joined and its libraries unloaded, the display closed) costs more than the
+    // whole rest of the exit and leaves nothing the system does not reclaim with the process. Runs
+    // without a window, and sanitizer builds (whose leak check runs at exit), return `code` to be
+    // torn down as usual.
+    int EndProcess(int code);
 
     // Runs after every frame has been presented into the window and before the buffers swap, with the
     // window's GL context current: what other libraries draw over the picture (the debug menu).

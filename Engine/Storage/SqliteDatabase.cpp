@@ -130,6 +130,11 @@ void SqliteDatabase::SetBusyTimeout(int milliseconds) {
     Check(handle(), sqlite3_busy_timeout(handle(), milliseconds), "busy timeout");
 }
 
+void SqliteDatabase::KeepWriteAheadLogAtClose() {
+    Check(handle(), sqlite3_db_config(handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr),
+          "keep the write-ahead log at close");
+}
+
 bool SqliteDatabase::IsReadOnly() const {
     return sqlite3_db_readonly(handle(), "main") == 1;
 }

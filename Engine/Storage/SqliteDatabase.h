@@ -66,6 +66,10 @@ public:
     void QuickCheck();
 
     void SetBusyTimeout(int milliseconds);
+    // Closing leaves a write-ahead log as it is instead of folding it into the file, which costs two
+    // disk flushes and an unlink on the way out; the next open, or the next automatic checkpoint, reads
+    // it back. For files whose last commits may be lost to a power cut (synchronous=NORMAL) anyway.
+    void KeepWriteAheadLogAtClose();
     bool IsReadOnly() const;
     bool InTransaction() const;
     sqlite3* handle() const { return database_.get(); }

@@ -25,9 +25,13 @@ struct AtlasGlyph {
 // Glyphs rendered once per face, glyph and whole pixel size, packed on shelves into square Alpha8
 // pages. A full page is left as it is (quads already queued keep drawing from it) and a new page
 // starts. Pages upload their new glyphs at the next Flush, once a frame.
+//
+// A page is kept twice, in memory and as a texture, and whole from its first glyph: 512 pixels hold a
+// screen's worth of text at phone sizes (a few dozen glyphs), where 1024 kept 1.5 MiB more from the
+// start and sent four times the bytes with every page update.
 class GlyphAtlas {
 public:
-    explicit GlyphAtlas(std::int32_t pageSize = 1024);
+    explicit GlyphAtlas(std::int32_t pageSize = 512);
 
     const AtlasGlyph& Get(const FontFace& face, int glyph, std::int32_t pixelSize);
 

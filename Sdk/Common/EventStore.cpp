@@ -38,6 +38,8 @@ public:
         Engine::SqliteDatabase database = Engine::SqliteDatabase::Open(path_);
         database.SetBusyTimeout(static_cast<int>(busyTimeout_.count()));
         EventStoreSchema::Create(database);
+        // The last process to close the file would fold the log into it while the game exits.
+        database.KeepWriteAheadLogAtClose();
         database.QuickCheck();
         insert_.emplace(database.Prepare(EventStoreSchema::insertSql));
         trim_.emplace(database.Prepare(EventStoreSchema::trimSql));

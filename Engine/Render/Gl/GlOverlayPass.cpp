@@ -40,7 +40,12 @@ GlOverlayPass::GlOverlayPass(GlslDialect dialect, const GlProgramCache* programC
       vertexBuffer_(GlObject::Create(GlObjectKind::Buffer)),
       unitQuadArray_(GlObject::Create(GlObjectKind::VertexArray)),
       unitQuadBuffer_(GlObject::Create(GlObjectKind::Buffer)), smoothSampler_(MakeSampler(GL_LINEAR)),
-      crispSampler_(MakeSampler(GL_NEAREST)) {
+      crispSampler_(MakeSampler(GL_NEAREST)), whiteTexture_(GlObject::Create(GlObjectKind::Texture)) {
+    const unsigned char whitePixel[4] = {255, 255, 255, 255};
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_.get());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, whitePixel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glBindVertexArray(vertexArray_.get());
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.get());
     DescribeOverlayVertices();
@@ -93,6 +98,8 @@ void GlOverlayPass::Draw(const OverlayBatch& batch, glm::ivec2 outputSize, glm::
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(OverlayVertex)),
                  vertices.data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_.get());
+    glBindSampler(0, smoothSampler_.get());
     std::size_t runStart = 0;
     while (runStart < quads.size()) {
         std::size_t runEnd = runStart + 1;

@@ -44,6 +44,10 @@ private:
     GlObject unitQuadBuffer_;
     GlObject smoothSampler_;
     GlObject crispSampler_;
+    // What untextured quads sample (and ignore) until a texture is bound: a software GL builds pixel
+    // code per texture and sampler state, and a white RGBA texture through the smooth sampler shares
+    // that of the textured quads instead of taking whatever the 3D pass left bound.
+    GlObject whiteTexture_;
     // Each draw's working lists, kept so that a steady frame allocates nothing.
     std::vector<GLuint> textures_;
     std::vector<OverlayVertex> vertices_;

@@ -62,9 +62,9 @@ GlRenderer::GlRenderer(const std::optional<std::filesystem::path>& programCacheD
                std::string(GlSkyShaderSources::kSkyColor) + std::string(GlShaderSources::kSurfaceFragment),
                &programCache_),
       shadow_(dialect_, GlShaderSources::kShadowVertex, GlShaderSources::kShadowFragment, &programCache_),
-      overlayPass_(dialect_, &programCache_), skyPass_(dialect_, &programCache_),
-      whiteTexture_(GlObject::Create(GlObjectKind::Texture)),
-      instanceBuffer_(GlObject::Create(GlObjectKind::Buffer)) {
+      overlayPass_(dialect_, &programCache_), whiteTexture_(GlObject::Create(GlObjectKind::Texture)),
+      instanceBuffer_(GlObject::Create(GlObjectKind::Buffer)),
+      emptyVertexArray_(GlObject::Create(GlObjectKind::VertexArray)) {
     const unsigned char white[4] = {255, 255, 255, 255};
     glBindTexture(GL_TEXTURE_2D, whiteTexture_.get());
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
@@ -160,8 +160,7 @@ void GlRenderer::DrawFrame(const RenderList& list, const RenderSettings& setting
     DrawSurfaces(opaque, stats);
     stats.opaqueDraws = static_cast<std::int32_t>(opaque.size());
     if (list.environment) {
-        skyPass_.Draw(list.camera, *list.environment);
-        surface_.Use();
+        DrawSky(list.camera);
     }
 
     if (settings.opaqueTexture) {
@@ -300,7 +299,9 @@ void GlRenderer::BindSurfaceFrame(const RenderList& list) {
         surface_.Set(kShadowTexel[index], cascade.texelSize);
     }
     const EnvironmentView environment = list.environment.value_or(EnvironmentView{});
-    GlSkyPass::SetSkyColors(surface_, environment);
+    surface_.Set("uSkyZenith", glm::vec3(environment.zenith));
+    surface_.Set("uSkyHorizon", glm::vec3(environment.horizon));
+    surface_.Set("uSkyGround", glm::vec3(environment.ground));
     surface_.Set("uFogStart", environment.fogStart);
     // Without an environment nothing fogs (an end at or before the start switches fog off).
     surface_.Set("uFogEnd", list.environment ? environment.fogEnd : 0.0f);
@@ -310,6 +311,23 @@ void GlRenderer::BindSurfaceFrame(const RenderList& list) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D_ARRAY, shadowMap_.texture());
     glActiveTexture(GL_TEXTURE0);
+}
+
+void GlRenderer::DrawSky(const CameraView& camera) {
+    // The vertex array of the last surface drawn (its inputs go unread) keeps the vertex code built
+    // for the surfaces, and the white texture the pixel code built for untextured ones.
+    GLint vertexArray = 0;
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vertexArray);
+    if (vertexArray == 0) {
+        glBindVertexArray(emptyVertexArray_.get());
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_.get());
+    glDisable(GL_CULL_FACE);
+    surface_.Set("uInverseViewProjection", glm::inverse(camera.viewProjectionMatrix()));
+    surface_.Set("uSky", 1);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    surface_.Set("uSky", 0);
 }
 
 void GlRenderer::UploadInstances(const std::vector<Instance>& instances) {

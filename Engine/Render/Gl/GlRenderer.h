@@ -8,7 +8,6 @@
 #include "Engine/Render/Gl/GlRenderTarget.h"
 #include "Engine/Render/Gl/GlResourceCache.h"
 #include "Engine/Render/Gl/GlShadowMap.h"
-#include "Engine/Render/Gl/GlSkyPass.h"
 #include "Engine/Render/Renderer.h"
 #include "Engine/Render/ShadowCascades.h"
 
@@ -68,6 +67,8 @@ private:
     // Draws the surfaces in their order, merging neighbours that can share a draw call.
     void DrawSurfaces(const std::vector<Visible>& surfaces, FrameStats& stats);
     void BindSurfaceFrame(const RenderList& list);
+    // The sky where the opaque pass left the picture clear, with the surfaces' program and state.
+    void DrawSky(const CameraView& camera);
     // Uploads the instances and points the bound vertex array's instance inputs at `start`.
     void UploadInstances(const std::vector<Instance>& instances);
     void BindInstances(GLint start);
@@ -77,11 +78,11 @@ private:
     GlProgram surface_;
     GlProgram shadow_;
     GlOverlayPass overlayPass_;
-    GlSkyPass skyPass_;
     GlResourceCache cache_;
     GlShadowMap shadowMap_;
     GlObject whiteTexture_;
     GlObject instanceBuffer_;
+    GlObject emptyVertexArray_; // the sky's when no surface was drawn before it
     GlRenderTarget output_;
     GlRenderTarget scene_;
     GlRenderTarget resolve_;

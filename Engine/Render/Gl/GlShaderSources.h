@@ -12,6 +12,13 @@ namespace Engine::GlShaderSources {
 // a batch shares mesh, texture and switches, and brings its own placement and colour. Colours are authored in
 // sRGB: lighting happens on linearised values and the result is encoded back, so an unlit colour, or a lit
 // one under a white light of intensity 1 facing it with no ambient, comes out unchanged.
+//
+// With uSky the same program paints the sky instead: one triangle over the screen whose pixels get
+// the sky's colour along the world direction through them, just in front of the far plane (the last
+// step of a 24-bit depth buffer) so that it covers only what the opaque surfaces left clear under
+// their own depth test. A pass of its own would cost a driver that builds code per program and
+// state (a software rasteriser) a few milliseconds at every start; this way the sky reuses the code
+// built for the surfaces.
 inline constexpr std::string_view kSurfaceVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -27,12 +34,26 @@ layout(location = 9) in vec3 aNormal0;
 layout(location = 10) in vec3 aNormal1;
 layout(location = 11) in vec3 aNormal2;
 uniform mat4 uViewProjection;
+uniform bool uSky;
+uniform mat4 uInverseViewProjection;
 out vec3 vWorldPosition;
-out vec3 vNormal;
+out vec3 vNormal; // the sky: the world direction through the pixel
 out vec2 vUv;
 out vec4 vColor;
 out float vDetail;
 void main() {
+    if (uSky) {
+        vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+        vec4 nearPoint = uInverseViewProjection * vec4(corner, -1.0, 1.0);
+        vec4 farPoint = uInverseViewProjection * vec4(corner, 1.0, 1.0);
+        vNormal = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
+        vWorldPosition = vec3(0.0);
+        vUv = vec2(0.0);
+        vColor = vec4(1.0);
+        vDetail = 0.0;
+        gl_Position = vec4(corner, 1.0 - 1.0 / 8388608.0, 1.0);
+        return;
+    }
     vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
     // Only large pieces (floors, walls, blocks) carry the surface pattern; the hero and small props
     // would show it swimming over them as they move.
@@ -70,6 +91,7 @@ uniform vec3 uCameraForward;
 uniform float uFogStart;
 uniform float uFogEnd;
 uniform float uSurfaceDetail;
+uniform bool uSky;
 out vec4 fragColor;
 
 vec3 ToLinear(vec3 c) { return c * c; }
@@ -137,6 +159,10 @@ float Lightness(vec3 normal) {
 }
 
 void main() {
+    if (uSky) {
+        fragColor = vec4(SkyColor(vNormal), 1.0);
+        return;
+    }
     vec4 albedo = vColor * texture(uTexture, vUv);
     // Opaque surfaces leave the picture opaque whatever alpha their colour or texture has.
     if (uOpaque) {

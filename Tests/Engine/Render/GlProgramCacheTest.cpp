@@ -75,7 +75,7 @@ TEST_P(GlProgramCacheTest, ALaterStartLinksFromTheStoredBinariesAndDrawsTheSame)
 
     EXPECT_EQ(Draw(cache).rgba, compiled.rgba);
     const Files stored = CachedFiles(cache);
-    EXPECT_EQ(stored.size(), 4u) << "one file per program";
+    EXPECT_EQ(stored.size(), 3u) << "one file per program";
 
     EXPECT_EQ(Draw(cache).rgba, compiled.rgba);
     EXPECT_EQ(CachedFiles(cache), stored) << "every program came from its file: none was written again";

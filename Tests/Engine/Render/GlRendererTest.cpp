@@ -378,6 +378,22 @@ TEST_F(GlRendererTest, EnvironmentPaintsTheSkyBehindEverythingAndFogsDistantSurf
     ExpectColorNear(PixelAt(frame, {0, 0, 80}), frame.At(2, static_cast<int>(far.y)), 0.02f);
 }
 
+// The sky is painted just in front of the far plane: a surface almost as far away still hides it.
+TEST_F(GlRendererTest, SkyStaysBehindASurfaceNearTheFarPlane) {
+    Camera& camera = RenderTest::AddCamera(scene, {0, 0, 0}, {0, 0, 1});
+    camera.SetFarClipPlane(100.0f);
+    EnvironmentView look; // no fog: the surface keeps its own colour
+    look.zenith = look.horizon = look.ground = Color(0.0f, 0.0f, 1.0f, 1);
+    look.fogStart = look.fogEnd = 0.0f;
+    scene.CreateGameObject("Environment").AddComponent<Environment>().SetView(look);
+    RenderTest::AddShape(scene, PrimitiveType::Cube, {0, 0, 99.8f}, glm::vec3(20.0f, 20.0f, 0.1f),
+                         {Color(1, 0, 0, 1), true});
+
+    const FramePixels frame = Render({64, 64});
+    ExpectColorNear(frame.At(32, 32), Color(1, 0, 0, 1), 0.02f);
+    ExpectColorNear(frame.At(1, 32), look.horizon, 0.05f);
+}
+
 TEST_F(GlRendererTest, SurfaceDetailPatternsLargeSurfacesFaintlyAndLeavesSmallOnesPlain) {
     RenderTest::AddCamera(scene, {0, 6, 0}, {0, 0, 0.5f});
     RenderTest::AddLight(scene, {0, -1, 0}, false);

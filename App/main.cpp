@@ -7,9 +7,7 @@
 
 #include <exception>
 #include <iostream>
-#if defined(__EMSCRIPTEN__)
 #include <memory>
-#endif
 
 #if defined(__EMSCRIPTEN__)
 namespace {

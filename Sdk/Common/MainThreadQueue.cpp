@@ -20,11 +20,14 @@ void MainThreadQueue::Post(std::function<void()> callback) {
 }
 
 std::size_t MainThreadQueue::Pump() {
-    JoinFinishedWorkers();
+    ++pumps_;
     std::vector<std::function<void()>> batch;
+    TakeDueResults(batch);
     {
         std::lock_guard lock(mutex_);
-        batch.swap(callbacks_);
+        batch.insert(batch.end(), std::make_move_iterator(callbacks_.begin()),
+                     std::make_move_iterator(callbacks_.end()));
+        callbacks_.clear();
     }
     std::size_t ran = 0;
     for (; ran < batch.size(); ++ran) {
@@ -41,18 +44,13 @@ std::size_t MainThreadQueue::Pump() {
 }
 
 void MainThreadQueue::RunInBackground(std::function<std::function<void()>()> work) {
-    JoinFinishedWorkers();
-    if constexpr (!Engine::threadsAvailable) {
-        Post(work());
-        return;
+    Worker worker{pumps_ + 1, std::make_shared<std::function<void()>>(), {}};
+    if constexpr (Engine::threadsAvailable) {
+        worker.thread = std::thread([result = worker.result, work = std::move(work)] { *result = work(); });
+    } else {
+        *worker.result = work();
     }
-    auto done = std::make_shared<std::atomic<bool>>(false);
-    std::thread thread([this, done, work = std::move(work)] {
-        std::function<void()> callback = work();
-        Post(std::move(callback));
-        done->store(true);
-    });
-    workers_.push_back({std::move(done), std::move(thread)});
+    workers_.push_back(std::move(worker));
 }
 
 void MainThreadQueue::WaitForBackgroundWork() {
@@ -61,22 +59,26 @@ void MainThreadQueue::WaitForBackgroundWork() {
             worker.thread.join();
         }
     }
-    workers_.clear();
+}
+
+void MainThreadQueue::TakeDueResults(std::vector<std::function<void()>>& batch) {
+    std::erase_if(workers_, [&](Worker& worker) {
+        if (worker.dueAtPump > pumps_) {
+            return false;
+        }
+        if (worker.thread.joinable()) {
+            worker.thread.join();
+        }
+        if (*worker.result) {
+            batch.push_back(std::move(*worker.result));
+        }
+        return true;
+    });
 }
 
 std::size_t MainThreadQueue::pendingCallbacks() const {
     std::lock_guard lock(mutex_);
     return callbacks_.size();
-}
-
-void MainThreadQueue::JoinFinishedWorkers() {
-    std::erase_if(workers_, [](Worker& worker) {
-        if (!worker.done->load()) {
-            return false;
-        }
-        worker.thread.join();
-        return true;
-    });
 }
 
 } // namespace Sdk

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -29,25 +28,31 @@ public:
     // stay queued and the exception passes to the caller.
     std::size_t Pump();
 
-    // Runs `work` on a background thread (at once, in a build without threads); the callback it
-    // returns (if any) is posted when it is done.
+    // Runs `work` on a background thread (at once, in a build without threads). The callback it
+    // returns (if any) is delivered by the next pump, ahead of the callbacks posted for it; that pump
+    // waits for the work if it has not finished. So the frame a result arrives on does not depend on
+    // how busy the machine is, and a run repeats from its seed.
     void RunInBackground(std::function<std::function<void()>()> work);
 
-    // Blocks until all background work has finished and posted its callback (not delivered it).
+    // Blocks until all background work has finished (its callbacks stay due at their pump).
     void WaitForBackgroundWork();
 
     std::size_t pendingCallbacks() const;
 
 private:
     struct Worker {
-        std::shared_ptr<std::atomic<bool>> done;
+        std::size_t dueAtPump = 0;
+        // Written by the worker's thread, read once it has been joined.
+        std::shared_ptr<std::function<void()>> result;
         std::thread thread;
     };
-    void JoinFinishedWorkers();
+    // Moves the results of the work due at this pump into `batch`, in the order the work started.
+    void TakeDueResults(std::vector<std::function<void()>>& batch);
 
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> callbacks_;
     std::vector<Worker> workers_; // main thread only
+    std::size_t pumps_ = 0;       // main thread only
 };
 
 } // namespace Sdk

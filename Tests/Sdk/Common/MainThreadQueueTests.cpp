@@ -2,10 +2,12 @@
 #include "Sdk/Common/MainThreadQueue.h"
 #include "Sdk/Common/SceneQueue.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <spdlog/sinks/null_sink.h>
 #include <spdlog/spdlog.h>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 using namespace Sdk;
@@ -36,6 +38,27 @@ TEST(MainThreadQueue, CallbacksPostedDuringAPumpWaitForTheNextAndAThrowKeepsTheR
     EXPECT_EQ(order, (std::vector<int>{1}));
     EXPECT_EQ(queue.Pump(), 2u);
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+// However long the work takes, its result arrives at the pump after it started: the frame of an SDK's
+// answer must not depend on the machine's load, or a seeded run would not repeat.
+TEST(MainThreadQueue, TheNextPumpDeliversBackgroundWorkWaitingForItAheadOfPostedCallbacks) {
+    MainThreadQueue queue;
+    std::vector<std::string> order;
+    queue.Post([&] { order.push_back("posted"); });
+    queue.RunInBackground([&]() -> std::function<void()> {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        return [&] { order.push_back("slow work"); };
+    });
+    queue.RunInBackground([] { return std::function<void()>(); }); // work without a result
+    EXPECT_EQ(queue.Pump(), 2u);
+    EXPECT_EQ(order, (std::vector<std::string>{"slow work", "posted"}));
+
+    queue.RunInBackground([&]() -> std::function<void()> { return [&] { order.push_back("quick work"); }; });
+    queue.WaitForBackgroundWork();
+    EXPECT_EQ(order.size(), 2u) << "finished work still waits for its pump";
+    EXPECT_EQ(queue.Pump(), 1u);
+    EXPECT_EQ(order.back(), "quick work");
 }
 
 TEST(SceneQueue, TheScenePumpsItOncePerFrameBeforeFrameUpdates) {

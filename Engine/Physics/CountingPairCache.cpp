@@ -3,6 +3,8 @@
 #include "Engine/Physics/PhysicsObjectLink.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+#include <cstdint>
+#include <initializer_list>
 
 namespace Engine {
 

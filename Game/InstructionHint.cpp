@@ -29,8 +29,50 @@ constexpr float researchDistance = 1.0f;
 constexpr float lowestPoint = 0.35f;
 constexpr float highestPoint = 0.85f;
 
+constexpr std::size_t lookSteps = static_cast<std::size_t>((lastLook - firstLook) / lookStep) + 1;
+
 Engine::PreferenceStore* PreferencesOf(const Engine::Scene& scene) {
     return scene.FindService<Engine::PreferenceStore>();
+}
+
+float LookAhead(std::size_t step) {
+    return firstLook + static_cast<float>(step) * lookStep;
+}
+
+Engine::LayerMask CeilingMask() {
+    return ~Engine::Layers::GetMask("Player", "HookPoint");
+}
+
+// What the ray up to the ceiling `ahead` metres in front of the hero meets.
+std::optional<glm::vec3> CeilingAhead(Engine::PhysicsWorld& physics, Engine::LayerMask mask,
+                                      const glm::vec3& heroPosition, float ahead) {
+    const glm::vec3 from(0.0f, heroPosition.y + 1.0f, heroPosition.z + ahead);
+    const auto hit = physics.Raycast(from, glm::vec3(0.0f, 1.0f, 0.0f), ceilingRange, mask,
+                                     Engine::QueryTriggerInteraction::Ignore);
+    return hit ? std::optional<glm::vec3>(hit->point) : std::nullopt;
+}
+
+// Walks the row of ceiling hits ahead of the hero, nearest first (`hitAt(step, ahead)`): the nearest
+// the camera sees below the band's top, else the farthest it sees at all.
+template <class HitAt>
+std::optional<glm::vec3> NearestBeamInView(const Engine::Camera& camera, const HitAt& hitAt) {
+    const float height = static_cast<float>(camera.pixelHeight());
+    std::optional<glm::vec3> lastSeen;
+    for (std::size_t step = 0; step < lookSteps; ++step) {
+        const std::optional<glm::vec3> hit = hitAt(step, LookAhead(step));
+        if (!hit) {
+            continue;
+        }
+        const glm::vec3 projected = camera.WorldToScreenPoint(*hit);
+        if (projected.z <= 0.0f) {
+            continue;
+        }
+        lastSeen = hit;
+        if (projected.y <= highestPoint * height) {
+            return hit; // the nearest beam in view
+        }
+    }
+    return lastSeen;
 }
 } // namespace
 
@@ -44,13 +86,16 @@ bool InstructionHint::visible() const {
     return overlay != nullptr && overlay->visible();
 }
 
-void InstructionHint::OnLevelStart(Level& level, const std::string& controlScheme) {
+void InstructionHint::OnLevelStart(Level& level, const std::string& controlScheme,
+                                   const std::shared_ptr<const void>& content) {
     gesture_ = controlScheme == tapScheme ? Velkor::HyperCasual::InstructionGesture::Tap
                                           : Velkor::HyperCasual::InstructionGesture::Hold;
     floorHooksInARow_ = 0;
     Player* hero = level.Player();
     hero_ = hero != nullptr ? hero->RootBone : Engine::Ref<Engine::Transform>();
     searchedFrom_.reset();
+    levelContent_ = content;
+    levelStartStep_ = Engine::PhysicsWorld::Of(scene()).stepCount();
     if (done()) {
         if (auto* overlay = instruction.get()) {
             overlay->Hide();
@@ -151,28 +196,32 @@ std::optional<glm::vec3> InstructionHint::SearchBeamAhead() {
     if (hero == nullptr || camera == nullptr) {
         return std::nullopt;
     }
-    const float height = static_cast<float>(camera->pixelHeight());
-    const Engine::LayerMask mask = ~Engine::Layers::GetMask("Player", "HookPoint");
+    const glm::vec3 heroPosition = hero->position();
     auto& physics = Engine::PhysicsWorld::Of(scene());
-    std::optional<glm::vec3> lastSeen;
-    for (float ahead = firstLook; ahead <= lastLook; ahead += lookStep) {
-        const glm::vec3 from(0.0f, hero->position().y + 1.0f, hero->position().z + ahead);
-        const auto hit = physics.Raycast(from, glm::vec3(0.0f, 1.0f, 0.0f), ceilingRange, mask,
-                                         Engine::QueryTriggerInteraction::Ignore);
-        if (!hit) {
-            continue;
-        }
-
-        const glm::vec3 projected = camera->WorldToScreenPoint(hit->point);
-        if (projected.z <= 0.0f) {
-            continue;
-        }
-        lastSeen = hit->point;
-        if (projected.y <= highestPoint * height) {
-            return hit->point; // the nearest beam in view
-        }
+    if (levelStartStep_ == physics.stepCount()) {
+        const auto& row = StartRow(heroPosition);
+        return NearestBeamInView(*camera, [&row](std::size_t step, float) { return row[step]; });
     }
-    return lastSeen;
+    const Engine::LayerMask mask = CeilingMask();
+    return NearestBeamInView(
+        *camera, [&](std::size_t, float ahead) { return CeilingAhead(physics, mask, heroPosition, ahead); });
+}
+
+const std::vector<std::optional<glm::vec3>>& InstructionHint::StartRow(const glm::vec3& heroPosition) {
+    const std::shared_ptr<const void> content = levelContent_.lock();
+    if (content == nullptr || startRow_.content.lock() != content || startRow_.heroPosition != heroPosition) {
+        // The whole row, not up to the first beam in view: a later start may look through another
+        // camera placement.
+        auto& physics = Engine::PhysicsWorld::Of(scene());
+        const Engine::LayerMask mask = CeilingMask();
+        startRow_.hits.clear();
+        for (std::size_t step = 0; step < lookSteps; ++step) {
+            startRow_.hits.push_back(CeilingAhead(physics, mask, heroPosition, LookAhead(step)));
+        }
+        startRow_.content = content;
+        startRow_.heroPosition = heroPosition;
+    }
+    return startRow_.hits;
 }
 
 } // namespace Tarnwick

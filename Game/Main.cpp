@@ -281,6 +281,7 @@ void Main::LoadLevel() {
         scene().Destroy(old->gameObject());
         level_.Reset();
     }
+    std::shared_ptr<const void> content; // what the level is made from, none for a placed one
     if (Level* placed = gameObject().GetComponentInChildren<Level>()) {
         scene().log().Warning(placedLevelWarning);
         level_ = placed;
@@ -300,6 +301,7 @@ void Main::LoadLevel() {
         }
         level_ = loaded;
         levelName_ = name;
+        content = asset;
     }
     ++levelLoadCount_;
     // The clear's burst is made with the level, so the clear itself makes no objects.
@@ -308,7 +310,7 @@ void Main::LoadLevel() {
     const HeroSettings settings = heroSettings();
     level_->ManualStart(settings);
     if (InstructionHint* hint = instructionHint.get()) {
-        hint->OnLevelStart(*level_, settings.controlScheme);
+        hint->OnLevelStart(*level_, settings.controlScheme, content);
     }
     // What shows up only in play (hook points, pieces, effects, jets) is made ready to draw now, not
     // on its first frame on screen.

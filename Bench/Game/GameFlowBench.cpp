@@ -112,6 +112,9 @@ void Describe(benchmark::State& state, const Largest& largest) {
 
 // Everything the driver does to replace the level: hide the panel, retire the old level, load the
 // (cached) template, instantiate it, start the level and the hero, start the camera, announce it.
+// The same level every time, as a restart loads it: its template and the hint's row of ceiling hits
+// ahead of the hero are those of the last run (BM_LoadLevelFromFile reads the level afresh, as its
+// first load does).
 void BM_LoadLevel(benchmark::State& state) {
     Game& game = TheGame();
     for (auto _ : state) {
@@ -123,6 +126,19 @@ void BM_LoadLevel(benchmark::State& state) {
     Describe(state, game.largest);
 }
 BENCHMARK(BM_LoadLevel)->Unit(benchmark::kMillisecond);
+
+// The whole frame of such a restart: the load, then the rest of the frame it happens in (the old
+// level destroyed, the new one's physics world built by the frame's first query or step, the frame's
+// updates), as the frame time of a restart shows it.
+void BM_LoadLevelAndItsFrame(benchmark::State& state) {
+    Game& game = TheGame();
+    for (auto _ : state) {
+        game.main->LoadLevel();
+        game.runtime.Step();
+    }
+    Describe(state, game.largest);
+}
+BENCHMARK(BM_LoadLevelAndItsFrame)->Unit(benchmark::kMillisecond);
 
 // The same with the level's own file read and checked again each time (its prefabs stay cached).
 void BM_LoadLevelFromFile(benchmark::State& state) {

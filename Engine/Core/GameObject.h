@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -61,10 +62,21 @@ public:
         return added;
     }
 
+    // The component as a T, or null. A final T is told by its exact type, which costs one comparison
+    // where a cast that fails walks the component's whole chain of bases.
+    template <class T>
+    static T* As(Component* component) {
+        if constexpr (std::is_final_v<T>) {
+            return typeid(*component) == typeid(T) ? static_cast<T*>(component) : nullptr;
+        } else {
+            return dynamic_cast<T*>(component);
+        }
+    }
+
     template <class T>
     T* GetComponent() const {
         for (const auto& component : components_) {
-            if (auto* match = dynamic_cast<T*>(component.get())) {
+            if (auto* match = As<T>(component.get())) {
                 return match;
             }
         }
@@ -75,7 +87,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& component : components_) {
-            if (auto* match = dynamic_cast<T*>(component.get())) {
+            if (auto* match = As<T>(component.get())) {
                 found.push_back(match);
             }
         }
@@ -143,7 +155,7 @@ private:
             return;
         }
         for (const auto& component : components_) {
-            if (auto* match = dynamic_cast<T*>(component.get())) {
+            if (auto* match = As<T>(component.get())) {
                 found.push_back(match);
             }
         }

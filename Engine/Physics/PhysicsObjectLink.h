@@ -26,6 +26,8 @@ struct PhysicsObjectLink {
     std::int32_t layer = 0;
     // False for a body without solid colliders: it takes part in no pair.
     bool solid = true;
+    // The broadphase pairs the object is in now (kept by CountingPairCache).
+    std::int32_t pairs = 0;
 };
 
 } // namespace Engine

@@ -1,5 +1,6 @@
 #include "Engine/Physics/PhysicsWorld.h"
 
+#include "Engine/Core/GameObject.h"
 #include "Engine/Core/Scene.h"
 #include "Engine/Physics/BulletMath.h"
 #include "Engine/Physics/Collider.h"
@@ -63,7 +64,7 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
 
 Rigidbody* PhysicsWorld::FirstBodyOn(const GameObject& object) {
     for (const auto& component : object.components()) {
-        auto* body = dynamic_cast<Rigidbody*>(component.get());
+        auto* body = GameObject::As<Rigidbody>(component.get());
         if (body != nullptr && body->world_ != nullptr) {
             return body;
         }

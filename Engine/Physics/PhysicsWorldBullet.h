@@ -4,6 +4,7 @@
 
 #include "Engine/Physics/BulletDynamicsWorld.h"
 #include "Engine/Physics/BulletSolver.h"
+#include "Engine/Physics/CountingPairCache.h"
 #include "Engine/Physics/PairFilter.h"
 #include "Engine/Physics/PhysicsWorld.h"
 
@@ -24,8 +25,8 @@ inline btDefaultCollisionConstructionInfo PooledCollisionInfo() {
 
 struct PhysicsWorld::Bullet {
     explicit Bullet(const LayerCollisionMatrix& matrix)
-        : configuration(PooledCollisionInfo()), dispatcher(&configuration), filter(matrix),
-          world(&dispatcher, &broadphase, &solver, &configuration) {
+        : configuration(PooledCollisionInfo()), dispatcher(&configuration), broadphase(&pairs),
+          filter(matrix), world(&dispatcher, &broadphase, &solver, &configuration) {
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
         // Static objects are re-boxed by hand when they move; only moving ones need it every step.
         world.setForceUpdateAllAabbs(false);
@@ -36,6 +37,7 @@ struct PhysicsWorld::Bullet {
 
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher;
+    CountingPairCache pairs; // before the broadphase, which uses it
     btDbvtBroadphase broadphase;
     BulletSolver solver;
     PairFilter filter;

@@ -18,7 +18,7 @@ struct RigidbodyBinding;
 // placement to the transform after each step; kinematic bodies move only through MovePosition /
 // MoveRotation (or by moving the transform, which teleports them) and push dynamic bodies aside.
 // The centre of mass is the object's origin.
-class Rigidbody : public Behaviour {
+class Rigidbody final : public Behaviour {
 public:
     Rigidbody();
     ~Rigidbody() override;

@@ -62,12 +62,18 @@ PreferenceFile PreferenceFile::Open(const std::filesystem::path& path, std::chro
 }
 
 void PreferenceFile::Commit(bool clearFirst, const PreferenceChanges& changes, SaveDurability durability) {
-    // Set for each transaction, so no failure can leave the connection at the laxer level. In WAL mode
-    // NORMAL writes the transaction to the log without syncing it; the log is synced in order, so the
-    // next FULL commit makes it durable as well. Not a prepared statement: SQLite applies this pragma
-    // when it compiles it.
-    database_.Execute(durability == SaveDurability::Durable ? "PRAGMA synchronous=FULL"
-                                                            : "PRAGMA synchronous=NORMAL");
+    // Set before each transaction that asks for another level than the last one did. In WAL mode NORMAL
+    // writes the transaction to the log without syncing it; the log is synced in order, so the next
+    // FULL commit makes it durable as well. Not a prepared statement: SQLite applies this pragma when
+    // it compiles it, and compiling it at every save was a good part of a small save's time. The
+    // level is a setting of the connection, not of a transaction: a failed commit leaves it as set,
+    // and a failed pragma leaves it unknown, so the next save sets it again.
+    if (synchronous_ != durability) {
+        synchronous_.reset();
+        database_.Execute(durability == SaveDurability::Durable ? "PRAGMA synchronous=FULL"
+                                                                : "PRAGMA synchronous=NORMAL");
+        synchronous_ = durability;
+    }
     begin_.Run();
     try {
         if (clearFirst) {

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 
 namespace Engine {
 
@@ -45,6 +46,9 @@ private:
     SqliteStatement upsert_;
     SqliteStatement erase_;
     SqliteStatement eraseAll_;
+    // The sync level the connection is at; none until a commit has set it (opening sets FULL, but
+    // through a statement of its own that may not have been the last word).
+    std::optional<SaveDurability> synchronous_;
 };
 
 } // namespace Engine

@@ -11,7 +11,7 @@ namespace Engine {
 // The mesh a MeshRenderer on the same object draws. Content names it by "mesh": a built-in shape
 // ("Cube", "Sphere", "Capsule", "Cylinder", "Plane", "Quad") or a glTF/GLB path under the content
 // root; code may also hand it a mesh directly.
-class MeshFilter : public Component {
+class MeshFilter final : public Component {
 public:
     // The mesh, loading the named one on first use; none when nothing is set or loading failed.
     const std::shared_ptr<Mesh>& sharedMesh();

@@ -16,7 +16,7 @@ public:
     void Collect(const CameraView& camera, RenderWorld& world, RenderList& list) override;
     // Loads the mesh and the texture it will draw with, so that its first frame on screen loads
     // nothing (for objects that show up in play: hook points, pieces, effects).
-    void Preload();
+    void Preload() override;
 
     template <class V>
     void Fields(V& v) {

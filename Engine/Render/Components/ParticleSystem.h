@@ -40,7 +40,7 @@ public:
     void Reserve(std::int32_t count);
     // Reserve for what its own emission holds at most (rate times lifetime), so that a steady
     // emitter that comes and goes in play (a jet) never grows its lists.
-    void Preload();
+    void Preload() override;
     bool isPlaying() const { return playing_; }
     std::size_t particleCount() const { return particles_.size(); }
     const std::vector<Particle>& particles() const { return particles_; }

@@ -23,6 +23,11 @@ float DistanceToSegment(const glm::vec3& point, const glm::vec3& a, const glm::v
 
 } // namespace
 
+void RopeMesh::Preload() {
+    Rebuild();
+    RenderWorld::Of(scene()).ResolveTexture(drawnMaterial());
+}
+
 void RopeMesh::Rebuild(std::optional<glm::vec3> cameraPosition) {
     if (!rope_) {
         rope_ = gameObject().GetComponent<Rope>();

@@ -30,6 +30,8 @@ public:
     // Rebuilds the tube from the rope's points as they lie now; with a camera position, without the
     // segments within the clearance of it.
     void Rebuild(std::optional<glm::vec3> cameraPosition = std::nullopt);
+    // A tube built once from the rope as it lies sizes the storage every later one fits in.
+    void Preload() override;
 
     template <class V>
     void Fields(V& v) {

@@ -54,6 +54,10 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    // Loads what its first frame on screen would load (meshes, textures, buffers), so that a renderer
+    // that shows up only in play draws without loading anything then. Nothing by default.
+    virtual void Preload() {}
+
 protected:
     template <class V>
     void SurfaceFields(V& v) {

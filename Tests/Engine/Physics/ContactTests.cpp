@@ -1,6 +1,7 @@
 #include "Engine/Physics/Layers.h"
 #include "PhysicsFixture.h"
 
+#include <btBulletDynamicsCommon.h>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -141,6 +142,33 @@ TEST_F(PhysicsTest, RestingPileReportsEachContactOnce) {
     EXPECT_EQ(sorted(logs[0]->lines), (std::vector<std::string>{"collide Box1", "collide Ground"}));
     EXPECT_EQ(sorted(logs[1]->lines), (std::vector<std::string>{"collide Box0", "collide Box2"}));
     EXPECT_EQ(sorted(logs[2]->lines), (std::vector<std::string>{"collide Box1"}));
+}
+
+// Bullet keeps a pair for each moving thing and what it overlaps; whatever leaves the world, in a pair
+// or in none, must take exactly its own pairs along, or a pair would outlive the object it names.
+TEST_F(PhysicsTest, LeavingObjectsTakeTheirOwnPairsAlong) {
+    const auto pairs = [this] { return world.bulletWorld().getPairCache()->getNumOverlappingPairs(); };
+    BoxCollider& ground = StaticBox("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    BoxCollider& far = StaticBox("Far", {100, 0, 0}, {1, 1, 1});
+    Rigidbody& left = Ball("Left", {-3, 0.4f, 0});
+    Rigidbody& right = Ball("Right", {3, 0.4f, 0});
+    Ball("Lone", {0, 50, 0});
+    Step();
+    ASSERT_EQ(pairs(), 2) << "each ball resting in the ground";
+
+    far.gameObject().SetActive(false); // in no pair
+    EXPECT_EQ(pairs(), 2);
+    left.gameObject().SetActive(false);
+    EXPECT_EQ(pairs(), 1);
+    left.gameObject().SetActive(true);
+    Step();
+    EXPECT_EQ(pairs(), 2) << "back in the world, paired anew";
+
+    scene.DestroyImmediate(ground.gameObject());
+    EXPECT_EQ(pairs(), 0);
+    scene.DestroyImmediate(right.gameObject());
+    Step();
+    EXPECT_EQ(pairs(), 0);
 }
 
 TEST_F(PhysicsTest, ChildCollidersBelongToTheBodyAndReportToItsObject) {

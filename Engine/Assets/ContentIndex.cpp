@@ -14,9 +14,11 @@ namespace {
 // The page's file system lives in JavaScript, and a C library walk of it pays for emulated system
 // calls on every entry (about 50 µs each). Walking it there costs a fraction: the files under `root`,
 // one a line, relative to it. The text waits in the module until `TakeListing` copies it out.
+// The bodies are JavaScript, which the formatter would break.
+// clang-format off
 EM_JS(int, ListRegularFiles, (const char* root), {
     const found = [];
-    const walk = (folder, prefix) = > {
+    const walk = (folder, prefix) => {
         let names;
         try {
             names = FS.readdir(folder);
@@ -24,7 +26,7 @@ EM_JS(int, ListRegularFiles, (const char* root), {
             return;
         }
         for (const name of names) {
-            if (name == = "." || name == = "..") {
+            if (name === "." || name === "..") {
                 continue;
             }
             let mode;
@@ -49,6 +51,7 @@ EM_JS(void, TakeListing, (char* into, int size), {
     stringToUTF8(Module.tarnwickListing, into, size + 1);
     delete Module.tarnwickListing;
 });
+// clang-format on
 #endif
 
 } // namespace

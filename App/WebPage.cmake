@@ -12,7 +12,6 @@ set_target_properties(tarnwick PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TARNWICK_WE
 # without its layout whitespace (Tools/WebContent tells why). Staging runs at every build and rewrites
 # only what changed; a change packs the page again through the stamp.
 set(staged_content ${PROJECT_BINARY_DIR}/staged-content)
-set(staged_roots)
 foreach(root game layer)
   if(root STREQUAL "game")
     set(source ${PROJECT_SOURCE_DIR}/Content)

@@ -26,8 +26,11 @@ EM_JS(int, AdoptDecodedSound, (std::uint32_t buffer, const char* file, int chann
         return 0;
     }
     const target = AL.buffers[buffer];
+    if (!target) {
+        return 0;
+    }
     const audio = Module.takeDecodedSound(UTF8ToString(file));
-    if (!target || !audio || audio.numberOfChannels !== channels || audio.length !== frames ||
+    if (!audio || audio.numberOfChannels !== channels || audio.length !== frames ||
         audio.sampleRate !== rate) {
         return 0;
     }

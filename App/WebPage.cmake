@@ -8,11 +8,31 @@ set(TARNWICK_WEB_GENERATED_CONTENT ${TARNWICK_GENERATED_CONTENT} CACHE PATH
 target_sources(tarnwick PRIVATE WebExports.cpp)
 set_target_properties(tarnwick PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TARNWICK_WEB_OUTPUT} SUFFIX ".js")
 
+# The game's and the layer's content go into the page as staged copies: the same files, the JSON
+# without its layout whitespace (Tools/WebContent tells why). Staging runs at every build and rewrites
+# only what changed; a change packs the page again through the stamp.
+set(staged_content ${PROJECT_BINARY_DIR}/staged-content)
+foreach(root game layer)
+  if(root STREQUAL "game")
+    set(source ${PROJECT_SOURCE_DIR}/Content)
+  else()
+    set(source ${PROJECT_SOURCE_DIR}/HyperCasual/Content)
+  endif()
+  set(stamp ${staged_content}/${root}.stamp)
+  add_custom_target(tarnwick_staged_${root}
+    COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/Tools/WebContent/stage_content.py ${source}
+            ${staged_content}/${root} ${stamp}
+    BYPRODUCTS ${stamp}
+    VERBATIM)
+  add_dependencies(tarnwick tarnwick_staged_${root})
+  set_property(TARGET tarnwick APPEND PROPERTY LINK_DEPENDS ${stamp})
+endforeach()
+
 # What the page packs: the three content roots where the program looks for them, and the fonts where
 # the text system looks for them.
 set(packed
-  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/Content@/content/game"
-  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/HyperCasual/Content@/content/layer"
+  "SHELL:--preload-file ${staged_content}/game@/content/game"
+  "SHELL:--preload-file ${staged_content}/layer@/content/layer"
   "SHELL:--preload-file ${TARNWICK_WEB_GENERATED_CONTENT}@/content/generated")
 if(TARNWICK_WEB_FONTS)
   list(APPEND packed "SHELL:--preload-file ${TARNWICK_WEB_FONTS}@/usr/share/fonts")

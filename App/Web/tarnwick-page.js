@@ -217,11 +217,22 @@
       // Decoded at the file's own rate, so that nothing is resampled.
       const context = new OfflineAudioContext(format.channels, 1, format.rate);
       const audio = await context.decodeAudioData(bytes.slice().buffer);
-      FS.writeFile(path.replace(/\.ogg$/, ".wav"), wavFile(audio));
+      const wav = path.replace(/\.ogg$/, ".wav");
+      FS.writeFile(wav, wavFile(audio));
       FS.unlink(path);
+      decodedSounds.set(wav, audio);
     } catch (error) {
       console.warn("tarnwick: the browser cannot decode " + path + "; the game will", error);
     }
+  }
+
+  // The decoded audio of each WAV made above, by file, until the game's first upload of that file
+  // takes it as its OpenAL buffer's contents (its samples need no second conversion then).
+  const decodedSounds = new Map();
+  function takeDecodedSound(file) {
+    const audio = decodedSounds.get(file);
+    decodedSounds.delete(file);
+    return audio;
   }
 
   // Every Ogg file of the sound folder, decoded; resolves when all are done or left as they are.
@@ -270,6 +281,7 @@
       }
     },
     requestStorageSync: syncToDatabase,
+    takeDecodedSound,
     setStatus: (text) => {
       if (status) {
         status.textContent = text;

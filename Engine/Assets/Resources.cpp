@@ -146,14 +146,25 @@ Resources::Located Resources::Locate(std::type_index type, std::string_view path
             if (loader.type != type) {
                 continue;
             }
-            std::filesystem::path file = folder / (std::string(path) + loader.extension);
-            std::error_code error;
-            if (std::filesystem::is_regular_file(file, error)) {
-                return {&loader, {std::move(file), std::string(path)}};
+            const std::string relativePath = std::string(path) + loader.extension;
+            if (HasFile(folder, relativePath)) {
+                return {&loader, {folder / relativePath, std::string(path)}};
             }
         }
     }
     return {};
+}
+
+bool Resources::HasFile(const std::filesystem::path& root, const std::string& relativePath) const {
+    if (!listRoots_) {
+        std::error_code error;
+        return std::filesystem::is_regular_file(root / relativePath, error);
+    }
+    auto listing = rootListings_.find(root.string());
+    if (listing == rootListings_.end()) {
+        listing = rootListings_.emplace(root.string(), ContentIndex(root)).first;
+    }
+    return listing->second.Contains(relativePath);
 }
 
 std::shared_ptr<const void> Resources::Finish(const Key& key, const std::filesystem::path& file,

@@ -5,6 +5,7 @@
 #include "Engine/Assets/AsyncLoad.h"
 #include "Engine/Assets/ComponentRegistry.h"
 #include "Engine/Assets/ContentCodecs.h"
+#include "Engine/Assets/ContentIndex.h"
 #include "Engine/Assets/FieldDefaults.h"
 #include "Engine/Assets/LayerResolver.h"
 #include "Engine/Assets/ResourceContexts.h"
@@ -69,6 +70,10 @@ public:
     void AddContentRoot(std::filesystem::path root) { extraRoots_.push_back(std::move(root)); }
     // Every root, in search order.
     std::vector<std::filesystem::path> contentRoots() const;
+    // From now on the roots' files are taken as fixed: each root is listed once, when it is first
+    // searched, and a resource's file is found in those lists instead of by asking the file system
+    // (see ContentIndex). Which file serves, and what is missing, stay as without the lists.
+    void ListContentRootsOnce() { listRoots_ = true; }
 
     ComponentRegistry& components() { return components_; }
     const ComponentRegistry& components() const { return components_; }
@@ -154,6 +159,7 @@ private:
     void AddErasedLoader(std::type_index type, std::string extension, AssetPrepare prepare);
     // The loader and file for `path`, or no loader when no file of a known extension exists.
     Located Locate(std::type_index type, std::string_view path) const;
+    bool HasFile(const std::filesystem::path& root, const std::string& relativePath) const;
     // Runs the main-thread half and caches the result; throws ContentFileError.
     std::shared_ptr<const void> Finish(const Key& key, const std::filesystem::path& file,
                                        const std::function<AssetFinish()>& prepare);
@@ -162,6 +168,8 @@ private:
 
     std::filesystem::path contentRoot_;
     std::vector<std::filesystem::path> extraRoots_;
+    bool listRoots_ = false;
+    mutable std::unordered_map<std::string, ContentIndex> rootListings_; // by root, once listed
     ComponentRegistry components_;
     LayerResolver layerResolver_ = DefaultLayerResolver;
     Log* log_ = nullptr;

@@ -20,11 +20,11 @@ AssetFinish PrepareClip(const AssetSource& source) {
     std::shared_ptr<const MappedFile> file = source.MapBytes();
     if (LooksLikeWav(file->bytes())) {
         if (const auto view = ViewWavSamples(file->bytes())) {
-            return
-                [file, view = *view, name = source.resourcePath](Resources&) -> std::shared_ptr<const void> {
-                    return std::make_shared<const AudioClip>(name, view.samples, view.channels,
-                                                             view.frequency, file);
-                };
+            return [file, view = *view, name = source.resourcePath,
+                    path = source.file](Resources&) -> std::shared_ptr<const void> {
+                return std::make_shared<const AudioClip>(name, view.samples, view.channels, view.frequency,
+                                                         file, path);
+            };
         }
     }
     auto pcm = std::make_shared<AudioPcm>(DecodeAudio(file->bytes()));

@@ -24,9 +24,10 @@ class AudioClip {
 public:
     // Throws std::invalid_argument unless `pcm` has 1 or 2 channels, a positive frequency and whole frames.
     AudioClip(std::string name, AudioPcm pcm);
-    // Samples borrowed from `owner`, which the clip keeps alive; the same checks.
+    // Samples borrowed from `owner`, which the clip keeps alive; the same checks. `file` is the file
+    // they were read from, when they were (see BufferOn).
     AudioClip(std::string name, std::span<const std::int16_t> samples, std::int32_t channels,
-              std::int32_t frequency, std::shared_ptr<const void> owner);
+              std::int32_t frequency, std::shared_ptr<const void> owner, std::filesystem::path file = {});
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
@@ -47,6 +48,9 @@ public:
     std::span<const std::int16_t> data() const { return samples_; }
 
     // The clip's buffer on `device`, uploaded on first use; 0 when the device has no room. Main thread.
+    // In the browser, a clip read from a sound file that the page decoded before the game started
+    // takes the page's decoded audio as its buffer's contents instead of having its samples converted
+    // for Web Audio once more.
     std::uint32_t BufferOn(const std::shared_ptr<AudioDevice>& device) const;
 
 private:
@@ -60,6 +64,7 @@ private:
     std::string name_;
     std::vector<std::int16_t> owned_;
     std::shared_ptr<const void> owner_; // keeps borrowed samples readable
+    std::filesystem::path file_;        // where borrowed samples came from; empty otherwise
     std::span<const std::int16_t> samples_;
     std::int32_t channels_;
     std::int32_t frequency_;

@@ -249,6 +249,11 @@ void Runtime::InstallServices() {
                         options_.app.contentRoots.end());
     Resources& resources = Resources::Install(scene, contentRoots);
     resources.SetLog(&scene.log());
+#if defined(__EMSCRIPTEN__)
+    // The page's content is packed into its file system before the program starts and never changes
+    // after, while every stat there is costly: each root is listed once instead.
+    resources.ListContentRootsOnce();
+#endif
     RegisterAudioAssets(resources);
     // Before any collider exists: components find the world as a service.
     scene.AddService(std::make_unique<PhysicsWorld>(scene));

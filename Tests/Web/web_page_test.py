@@ -166,6 +166,21 @@ class WebPage(unittest.TestCase):
             self.assertTrue(sound[0].endswith(".wav"), f"{sound[0]} was left for the game to decode")
             self.assertEqual(sound[1:6], ["RIFF", 1, 16, 44100, True], sound[0])
             self.assertGreater(sound[6], 1000, f"{sound[0]} is silent")
+        # The music playing since the level started took the decoded audio the page kept as its
+        # OpenAL buffer: handed over once, and the same sound as its WAV to within a 16-bit step.
+        music = browser.run("""
+            const wav = Module.FS.readFile("/content/generated/Sounds/MusicLevels.wav");
+            const pcm = new Int16Array(wav.buffer.slice(wav.byteOffset + 44, wav.byteOffset + wav.byteLength));
+            const uploads = Object.values(AL.buffers).filter((b) => b && b.audioBuf && b.audioBuf.length === pcm.length);
+            if (uploads.length !== 1) return [uploads.length];
+            const samples = uploads[0].audioBuf.getChannelData(0);
+            let farthest = 0;
+            for (let i = 0; i < pcm.length; ++i) farthest = Math.max(farthest, Math.abs(samples[i] - pcm[i] / 32768));
+            const kept = Module.takeDecodedSound("/content/generated/Sounds/MusicLevels.wav");
+            return [uploads.length, farthest * 32768, kept === undefined];""")
+        self.assertEqual(music[0], 1, "the music's buffer")
+        self.assertLessEqual(music[1], 1.5)
+        self.assertTrue(music[2], "the page still keeps the music's decoded audio")
         log = browser.run("return window.tarnwick.log;")
         self.assertEqual([line for line in log if "[error]" in line], [])
         self.assertEqual(browser.run("return window.tarnwick.exitCode;"), 0)

@@ -1,7 +1,9 @@
 #include "AssetTestComponents.h"
 #include "Engine/Assets/ContentFileError.h"
+#include "Tests/Support/TempDirectory.h"
 
 #include <chrono>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -37,6 +39,49 @@ TEST(Resources, AMissingResourceIsNone) {
     EXPECT_FALSE(request.failed());
     EXPECT_EQ(request.asset(), nullptr);
     EXPECT_EQ(resources->cachedCount(), 0u);
+}
+
+void WriteFile(const std::filesystem::path& file, const std::string& text) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+// Listing the roots once must find the files a lookup of each would: the first root wins, files deep
+// in folders are found, and a folder named like a resource's file is no file.
+TEST(Resources, RootsListedOnceServeTheSameFilesAsLookingEachUp) {
+    TestSupport::TempDirectory user("resources-user");
+    TestSupport::TempDirectory shipped("resources-shipped");
+    WriteFile(user.path() / "Texts/Hello.txt", "user");
+    WriteFile(shipped.path() / "Texts/Hello.txt", "shipped");
+    WriteFile(shipped.path() / "Texts/Only.txt", "only shipped");
+    WriteFile(shipped.path() / "Deep/Er/Still.txt", "deep");
+    std::filesystem::create_directories(user.path() / "Texts/Folder.txt");
+    WriteFile(shipped.path() / "Texts/Folder.txt", "the file behind a folder");
+
+    const std::pair<const char*, const char*> cases[] = {
+        {"Texts/Hello", "user"}, {"Texts/Only", "only shipped"}, {"Deep/Er/Still", "deep"},
+        {"Texts/Nope", nullptr}, {"Deep/Er", nullptr},           {"Texts/Folder", "the file behind a folder"},
+        {"Still", nullptr},
+    };
+    for (const bool listed : {false, true}) {
+        Resources resources(user.path());
+        resources.AddContentRoot(shipped.path());
+        if (listed) {
+            resources.ListContentRootsOnce();
+        }
+        for (const auto& [path, text] : cases) {
+            const auto asset = resources.Load<TextAsset>(path);
+            if (text == nullptr) {
+                EXPECT_EQ(asset, nullptr) << path << (listed ? " (listed)" : "");
+            } else {
+                ASSERT_NE(asset, nullptr) << path << (listed ? " (listed)" : "");
+                EXPECT_EQ(asset->text(), text) << path << (listed ? " (listed)" : "");
+            }
+        }
+        // What the lists promise: content does not change under them. A lookup sees a new file at once.
+        WriteFile(user.path() / (listed ? "Texts/LateListed.txt" : "Texts/Late.txt"), "late");
+        EXPECT_EQ(resources.Load<TextAsset>(listed ? "Texts/LateListed" : "Texts/Late") != nullptr, !listed);
+    }
 }
 
 TEST(Resources, LoadingAPathTwiceGivesTheSameAssetUntilItIsUnloaded) {

@@ -7,6 +7,7 @@ loads the page from a local server, draws, plays, stores and takes touches.
 import json
 import os
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -142,8 +143,10 @@ class WebPage(unittest.TestCase):
 
     def test_the_browser_decodes_the_sounds_to_pcm_before_the_game_starts(self):
         browser = self.browser
-        browser.open(SERVER.url + "index.html?headless=1&frames=30")
-        browser.wait_for("window.tarnwick && window.tarnwick.finished", 120, poll=0.5)
+        # Looked at while the game runs: a finished run has let its sounds go.
+        browser.open(SERVER.url + "index.html?headless=1&fps-cap=60")
+        browser.wait_for("window.tarnwick && window.tarnwick.firstFrameAt", 120, poll=0.2)
+        time.sleep(0.5)
         # Per file: its name, then what its header says and how loud its loudest sample is.
         sounds = browser.run("""
             const folder = "/content/generated/Sounds/";
@@ -183,7 +186,7 @@ class WebPage(unittest.TestCase):
         self.assertTrue(music[2], "the page still keeps the music's decoded audio")
         log = browser.run("return window.tarnwick.log;")
         self.assertEqual([line for line in log if "[error]" in line], [])
-        self.assertEqual(browser.run("return window.tarnwick.exitCode;"), 0)
+        self.assertFalse(browser.run("return window.tarnwick.finished;"), "the run was looked at while it ran")
 
     def test_a_touch_throws_a_hook_and_lifting_the_finger_releases_it(self):
         browser = self.browser

@@ -36,11 +36,17 @@ void* BlockPool::Allocate(std::size_t size) {
     }
     const std::size_t index = ClassOf(size);
     SizeClass& sizeClass = classes_[index];
-    if (sizeClass.free == nullptr) {
-        Grow(index);
+    void* block = nullptr;
+    if (!sizeClass.free.empty()) {
+        block = sizeClass.free.back();
+        sizeClass.free.pop_back();
+    } else {
+        if (sizeClass.uncarved == sizeClass.end) {
+            Grow(index);
+        }
+        block = reinterpret_cast<void*>(sizeClass.uncarved);
+        sizeClass.uncarved += ClassSizes()[index];
     }
-    FreeBlock* block = sizeClass.free;
-    sizeClass.free = block->next;
     ++liveBlocks_;
     return block;
 }
@@ -54,13 +60,12 @@ void BlockPool::Grow(std::size_t index) {
     const auto raw = reinterpret_cast<std::uintptr_t>(slab.memory.get());
     slab.begin = (raw + kAlignment - 1) & ~(std::uintptr_t{kAlignment} - 1);
     slab.end = slab.begin + bytes;
-    // Thread the new blocks onto the free list in address order.
-    for (std::size_t i = count; i-- > 0;) {
-        auto* block = reinterpret_cast<FreeBlock*>(slab.begin + i * blockSize);
-        block->next = sizeClass.free;
-        sizeClass.free = block;
-    }
+    // Only a class whose slabs are carved to their ends grows, so carving moves on to the new one.
+    sizeClass.uncarved = slab.begin;
+    sizeClass.end = slab.end;
     sizeClass.blocks += count;
+    // Every block of the class fits on the stack, so freeing never grows it.
+    sizeClass.free.reserve(sizeClass.blocks);
     slabBytes_ += bytes + kAlignment - 1;
     const auto at =
         std::upper_bound(slabs_.begin(), slabs_.end(), slab.begin,
@@ -96,12 +101,14 @@ bool BlockPool::Free(void* block) {
     if (slab == nullptr) {
         return false;
     }
-    SizeClass& sizeClass = classes_[slab->sizeClass];
-    auto* freed = static_cast<FreeBlock*>(block);
-    freed->next = sizeClass.free;
-    sizeClass.free = freed;
+    classes_[slab->sizeClass].free.push_back(block);
     --liveBlocks_;
     return true;
+}
+
+void BlockPool::Free(void* block, std::size_t size) {
+    classes_[ClassOf(size)].free.push_back(block);
+    --liveBlocks_;
 }
 
 } // namespace Engine

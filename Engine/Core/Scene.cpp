@@ -80,7 +80,7 @@ Scene::ConstructionScope::~ConstructionScope() {
 }
 
 GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
-    auto object = std::make_unique<GameObject>(*this, std::move(name));
+    auto object = pool_->New<GameObject>(*this, std::move(name));
     GameObject& created = *object;
     objects_.push_back(std::move(object));
     Transform& transform = created.transform();
@@ -402,7 +402,7 @@ void Scene::FlushDestroys() {
 
 namespace {
 template <class Match>
-GameObject* FindFirst(const std::vector<Transform*>& level, const Match& match) {
+GameObject* FindFirst(const TransformList& level, const Match& match) {
     for (Transform* transform : level) {
         GameObject& object = transform->gameObject();
         if (!object.activeSelf()) {
@@ -419,7 +419,7 @@ GameObject* FindFirst(const std::vector<Transform*>& level, const Match& match) 
 }
 
 template <class Match>
-void FindAll(const std::vector<Transform*>& level, const Match& match, std::vector<GameObject*>& found) {
+void FindAll(const TransformList& level, const Match& match, std::vector<GameObject*>& found) {
     for (Transform* transform : level) {
         GameObject& object = transform->gameObject();
         if (!object.activeSelf()) {

@@ -22,6 +22,7 @@ public:
     static constexpr std::size_t kAlignment = 16;
     // Requests above this are not served from the pool.
     static constexpr std::size_t kLargestBlock = 16384;
+    static constexpr std::size_t kClassCount = 40;
 
     explicit BlockPool(std::size_t minSlabBytes = 8192) : minSlabBytes_(minSlabBytes) {}
     ~BlockPool();
@@ -60,8 +61,8 @@ private:
         std::unique_ptr<std::byte[]> memory;
     };
 
-    static constexpr std::size_t kClassCount = 40;
     static const std::array<std::size_t, kClassCount>& ClassSizes();
+    // The class of a size from 1 to kLargestBlock.
     static std::size_t ClassOf(std::size_t size);
     void Grow(std::size_t sizeClass);
     const Slab* SlabOf(const void* block) const;

@@ -20,7 +20,7 @@ void Remove(std::vector<Engine::Ref<Engine::Collider>>& list, const Engine::Coll
 
 void Player::AttachCollisionHandler(Engine::Transform& parent) {
     // Depth first over every descendant of the root bone (not the root bone itself).
-    const std::vector<Engine::Transform*> children = parent.children();
+    const Engine::TransformList children = parent.children();
     for (Engine::Transform* child : children) {
         Engine::GameObject& object = child->gameObject();
         if (object.GetComponent<Engine::Rigidbody>() != nullptr &&

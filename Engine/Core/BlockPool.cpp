@@ -6,28 +6,45 @@ namespace Engine {
 
 BlockPool::~BlockPool() = default;
 
+namespace {
 // Every 16 bytes up to 256, then four sizes to each doubling: at most a fifth of a block is slack.
+constexpr std::array<std::size_t, BlockPool::kClassCount> kClassSizes = [] {
+    std::array<std::size_t, BlockPool::kClassCount> table{};
+    std::size_t at = 0;
+    for (std::size_t size = 16; size <= 256; size += 16) {
+        table[at++] = size;
+    }
+    for (std::size_t base = 256; base < BlockPool::kLargestBlock; base *= 2) {
+        for (std::size_t quarter = 1; quarter <= 4; ++quarter) {
+            table[at++] = base + base / 4 * quarter;
+        }
+    }
+    return table;
+}();
+static_assert(kClassSizes.back() == BlockPool::kLargestBlock);
+
+// Every class size is a multiple of 16, so all sizes of one 16-byte step share a class: a table by
+// step finds it at once, where a search would cost each allocation and free several branches.
+constexpr std::size_t kStep = 16;
+constexpr std::array<std::uint8_t, BlockPool::kLargestBlock / kStep> kClassByStep = [] {
+    std::array<std::uint8_t, BlockPool::kLargestBlock / kStep> table{};
+    std::size_t sizeClass = 0;
+    for (std::size_t step = 0; step < table.size(); ++step) {
+        while (kClassSizes[sizeClass] < (step + 1) * kStep) {
+            ++sizeClass;
+        }
+        table[step] = static_cast<std::uint8_t>(sizeClass);
+    }
+    return table;
+}();
+} // namespace
+
 const std::array<std::size_t, BlockPool::kClassCount>& BlockPool::ClassSizes() {
-    static constexpr std::array<std::size_t, kClassCount> sizes = [] {
-        std::array<std::size_t, kClassCount> table{};
-        std::size_t at = 0;
-        for (std::size_t size = 16; size <= 256; size += 16) {
-            table[at++] = size;
-        }
-        for (std::size_t base = 256; base < kLargestBlock; base *= 2) {
-            for (std::size_t quarter = 1; quarter <= 4; ++quarter) {
-                table[at++] = base + base / 4 * quarter;
-            }
-        }
-        return table;
-    }();
-    static_assert(sizes.back() == kLargestBlock);
-    return sizes;
+    return kClassSizes;
 }
 
 std::size_t BlockPool::ClassOf(std::size_t size) {
-    const auto& sizes = ClassSizes();
-    return static_cast<std::size_t>(std::lower_bound(sizes.begin(), sizes.end(), size) - sizes.begin());
+    return kClassByStep[(size - 1) / kStep];
 }
 
 void* BlockPool::Allocate(std::size_t size) {
@@ -36,11 +53,17 @@ void* BlockPool::Allocate(std::size_t size) {
     }
     const std::size_t index = ClassOf(size);
     SizeClass& sizeClass = classes_[index];
-    if (sizeClass.free == nullptr) {
-        Grow(index);
+    void* block = nullptr;
+    if (!sizeClass.free.empty()) {
+        block = sizeClass.free.back();
+        sizeClass.free.pop_back();
+    } else {
+        if (sizeClass.uncarved == sizeClass.end) {
+            Grow(index);
+        }
+        block = reinterpret_cast<void*>(sizeClass.uncarved);
+        sizeClass.uncarved += ClassSizes()[index];
     }
-    FreeBlock* block = sizeClass.free;
-    sizeClass.free = block->next;
     ++liveBlocks_;
     return block;
 }
@@ -54,13 +77,12 @@ void BlockPool::Grow(std::size_t index) {
     const auto raw = reinterpret_cast<std::uintptr_t>(slab.memory.get());
     slab.begin = (raw + kAlignment - 1) & ~(std::uintptr_t{kAlignment} - 1);
     slab.end = slab.begin + bytes;
-    // Thread the new blocks onto the free list in address order.
-    for (std::size_t i = count; i-- > 0;) {
-        auto* block = reinterpret_cast<FreeBlock*>(slab.begin + i * blockSize);
-        block->next = sizeClass.free;
-        sizeClass.free = block;
-    }
+    // Only a class whose slabs are carved to their ends grows, so carving moves on to the new one.
+    sizeClass.uncarved = slab.begin;
+    sizeClass.end = slab.end;
     sizeClass.blocks += count;
+    // Every block of the class fits on the stack, so freeing never grows it.
+    sizeClass.free.reserve(sizeClass.blocks);
     slabBytes_ += bytes + kAlignment - 1;
     const auto at =
         std::upper_bound(slabs_.begin(), slabs_.end(), slab.begin,
@@ -96,12 +118,14 @@ bool BlockPool::Free(void* block) {
     if (slab == nullptr) {
         return false;
     }
-    SizeClass& sizeClass = classes_[slab->sizeClass];
-    auto* freed = static_cast<FreeBlock*>(block);
-    freed->next = sizeClass.free;
-    sizeClass.free = freed;
+    classes_[slab->sizeClass].free.push_back(block);
     --liveBlocks_;
     return true;
+}
+
+void BlockPool::Free(void* block, std::size_t size) {
+    classes_[ClassOf(size)].free.push_back(block);
+    --liveBlocks_;
 }
 
 } // namespace Engine

@@ -14,6 +14,10 @@ Scene& Component::scene() const {
     return gameObject_->scene();
 }
 
+std::shared_ptr<const bool> Component::MakeToken() const {
+    return gameObject_ != nullptr ? gameObject_->pool().NewToken() : Object::MakeToken();
+}
+
 bool Component::isActiveAndEnabled() const {
     return gameObject_ != nullptr && gameObject_->activeInHierarchy();
 }

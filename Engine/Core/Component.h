@@ -2,6 +2,8 @@
 
 #include "Engine/Core/Object.h"
 
+#include <memory>
+
 namespace Engine {
 
 class Behaviour;
@@ -32,6 +34,7 @@ private:
     friend class Scene;
     // The behaviour this component is, if it is one: the scene sorts components without RTTI.
     virtual Behaviour* AsBehaviour() { return nullptr; }
+    std::shared_ptr<const bool> MakeToken() const override;
 
     GameObject* gameObject_ = nullptr;
 };

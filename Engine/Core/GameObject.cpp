@@ -4,14 +4,24 @@
 
 namespace Engine {
 
-GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {
-    auto transform = std::make_unique<Transform>();
+GameObject::GameObject(Scene& scene, std::string name)
+    : scene_(&scene), components_(ScenePool::Allocator<ScenePool::Ptr<Component>>(&scene.pool())),
+      name_(std::move(name)) {
+    auto transform = scene.pool().New<Transform>(&scene.pool());
     transform->gameObject_ = this;
     transform_ = transform.get();
     components_.push_back(std::move(transform));
 }
 
 GameObject::~GameObject() = default;
+
+ScenePool& GameObject::pool() const {
+    return scene_->pool();
+}
+
+std::shared_ptr<const bool> GameObject::MakeToken() const {
+    return scene_->pool().NewToken();
+}
 
 void GameObject::SetLayer(std::int32_t layer) {
     if (layer_ != layer) {
@@ -59,7 +69,7 @@ void GameObject::NoteHierarchyChanged() {
     }
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(ScenePool::Ptr<Component> component) {
     component->gameObject_ = this;
     Component& attached = *component;
     components_.push_back(std::move(component));

@@ -3,6 +3,7 @@
 #include "Engine/Core/Behaviour.h"
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Object.h"
+#include "Engine/Core/ScenePool.h"
 #include "Engine/Core/Transform.h"
 
 #include <cstdint>
@@ -53,7 +54,7 @@ public:
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
-        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        auto component = pool().New<T>(std::forward<Args>(args)...);
         T& added = *component;
         if constexpr (std::is_base_of_v<Behaviour, T>) {
             static_cast<Behaviour&>(added).updatePasses_ = UpdatePassesOf<T>();
@@ -135,7 +136,9 @@ public:
         return nullptr;
     }
 
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    using ComponentList =
+        std::vector<ScenePool::Ptr<Component>, ScenePool::Allocator<ScenePool::Ptr<Component>>>;
+    const ComponentList& components() const { return components_; }
     // Room for `count` more components, for a builder that knows how many it will add.
     void ReserveComponents(std::size_t count) { components_.reserve(components_.size() + count); }
 
@@ -143,7 +146,11 @@ private:
     friend class Scene;
     friend class Transform;
     friend class Behaviour;
-    void Attach(std::unique_ptr<Component> component);
+    friend class Component;
+    void Attach(ScenePool::Ptr<Component> component);
+    std::shared_ptr<const bool> MakeToken() const override;
+    // The pool of the scene, which the object's components and lists come from.
+    ScenePool& pool() const;
     // Recomputes the cached activity from the own flag and the parent's; where it changed, tells the
     // scene and goes on down the subtree.
     void UpdateHierarchyActivity();
@@ -167,7 +174,7 @@ private:
     // What the scene's walks read (teardown, activation) first, to share one cache line.
     Scene* scene_;
     Transform* transform_ = nullptr;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyRequested_ = false;

@@ -28,8 +28,8 @@ public:
 
     void Reset(T* target = nullptr) {
         target_ = target;
-        alive_ = target != nullptr ? std::weak_ptr<const bool>(static_cast<const Object*>(target)->alive_)
-                                   : std::weak_ptr<const bool>();
+        alive_ =
+            target != nullptr ? static_cast<const Object*>(target)->Watch() : std::weak_ptr<const bool>();
     }
 
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }

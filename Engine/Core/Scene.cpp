@@ -80,7 +80,7 @@ Scene::ConstructionScope::~ConstructionScope() {
 }
 
 GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
-    auto object = std::make_unique<GameObject>(*this, std::move(name));
+    auto object = pool_->New<GameObject>(*this, std::move(name));
     GameObject& created = *object;
     objects_.push_back(std::move(object));
     Transform& transform = created.transform();
@@ -301,13 +301,25 @@ void Scene::TearDown(GameObject& object) {
 }
 
 void Scene::ReleaseDestroyed() {
-    // Keeps the order of the living; the objects a few places ahead are warmed, so freeing a large
-    // subtree waits for several of its objects at once.
-    constexpr std::size_t kAhead = 4;
+    // Keeps the order of the living. Freeing an object reads it, its component list and each of its
+    // components, one after another; warming them in stages ahead (the objects furthest, their
+    // lists nearer, the components next) lets a large subtree's misses overlap instead of queueing.
+    constexpr std::size_t kObjectsAhead = 8;
+    constexpr std::size_t kListsAhead = 4;
+    constexpr std::size_t kComponentsAhead = 2;
+    const std::size_t count = objects_.size();
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < objects_.size(); ++i) {
-        if (i + kAhead < objects_.size()) {
-            PrefetchForRead(objects_[i + kAhead].get());
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kObjectsAhead < count) {
+            PrefetchForRead(objects_[i + kObjectsAhead].get());
+        }
+        if (i + kListsAhead < count) {
+            PrefetchForRead(objects_[i + kListsAhead]->components_.data());
+        }
+        if (i + kComponentsAhead < count) {
+            for (const auto& component : objects_[i + kComponentsAhead]->components_) {
+                PrefetchForRead(component.get());
+            }
         }
         if (objects_[i]->isAlive()) {
             if (kept != i) {
@@ -402,7 +414,7 @@ void Scene::FlushDestroys() {
 
 namespace {
 template <class Match>
-GameObject* FindFirst(const std::vector<Transform*>& level, const Match& match) {
+GameObject* FindFirst(const TransformList& level, const Match& match) {
     for (Transform* transform : level) {
         GameObject& object = transform->gameObject();
         if (!object.activeSelf()) {
@@ -419,7 +431,7 @@ GameObject* FindFirst(const std::vector<Transform*>& level, const Match& match) 
 }
 
 template <class Match>
-void FindAll(const std::vector<Transform*>& level, const Match& match, std::vector<GameObject*>& found) {
+void FindAll(const TransformList& level, const Match& match, std::vector<GameObject*>& found) {
     for (Transform* transform : level) {
         GameObject& object = transform->gameObject();
         if (!object.activeSelf()) {

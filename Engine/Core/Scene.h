@@ -77,6 +77,8 @@ public:
     }
 
     GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
+    // Where the scene's objects, their components and their lists are kept.
+    ScenePool& pool() { return *pool_; }
     // Instantiates a template under `parent` keeping the template's local placement.
     GameObject& Instantiate(const ObjectTemplate& original, Transform* parent = nullptr);
     // Instantiates a template and places its root at a world position and rotation.
@@ -116,7 +118,7 @@ public:
         }
         return found;
     }
-    const std::vector<Transform*>& rootTransforms() const { return rootTransforms_; }
+    const TransformList& rootTransforms() const { return rootTransforms_; }
     std::size_t objectCount() const { return objects_.size(); }
     // Changes whenever a transform's local placement or parent, or an object's layer, changes: what
     // keeps its own copy of where things are (the physics world between queries) compares it.
@@ -191,6 +193,8 @@ private:
     void PrunePendingStarts();
     void RunHooks(FramePhase phase);
 
+    // First, so that it goes last: everything below may hold blocks of it (refs hold tokens).
+    std::shared_ptr<ScenePool> pool_ = ScenePool::Make();
     Time time_;
     Random random_;
     Log log_;
@@ -198,8 +202,8 @@ private:
     std::unique_ptr<RoutineRunner> routines_;
     std::vector<std::unique_ptr<ServiceHolder>> services_;
 
-    std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Transform*> rootTransforms_;
+    std::vector<ScenePool::Ptr<GameObject>> objects_;
+    TransformList rootTransforms_;
     std::vector<Behaviour*> behaviours_; // in order of creation; null where destroyed
     std::size_t behaviourHoles_ = 0;
     std::uint64_t behavioursCreated_ = 0;

@@ -1,16 +1,6 @@
 #include "Engine/Core/SharedBlockPool.h"
 
-// GCC names AddressSanitizer builds by a macro, clang by a feature test.
-#if defined(__SANITIZE_ADDRESS__)
-#define TARNWICK_POOLS_BLOCKS 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TARNWICK_POOLS_BLOCKS 0
-#endif
-#endif
-#ifndef TARNWICK_POOLS_BLOCKS
-#define TARNWICK_POOLS_BLOCKS 1
-#endif
+#include "Engine/Core/BlockPooling.h"
 
 namespace Engine {
 
@@ -20,7 +10,7 @@ SharedBlockPool::~SharedBlockPool() {
     }
 }
 
-SharedBlockPool::Share::Share(SharedBlockPool& pool) : pool_(TARNWICK_POOLS_BLOCKS != 0 ? &pool : nullptr) {
+SharedBlockPool::Share::Share(SharedBlockPool& pool) : pool_(kPoolsBlocks ? &pool : nullptr) {
     if (pool_ != nullptr) {
         pool_->Join();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/Core/Component.h"
+#include "Engine/Core/ScenePool.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,8 +14,15 @@ namespace Engine {
 
 // Placement of a game object: local position, rotation and scale relative to its parent, and the
 // parent/child links of the scene hierarchy. World y is up, +z is forward, +x is right.
+class Transform;
+// A transform's children, or the scene's roots, in order.
+using TransformList = std::vector<Transform*, ScenePool::Allocator<Transform*>>;
+
 class Transform final : public Component {
 public:
+    // Made by its game object, with the list of children in its scene's pool.
+    explicit Transform(ScenePool* pool = nullptr) : children_(ScenePool::Allocator<Transform*>(pool)) {}
+
     glm::vec3 localPosition() const { return localPosition_; }
     void SetLocalPosition(const glm::vec3& position) {
         localPosition_ = position;
@@ -63,7 +71,7 @@ public:
     Transform& root();
     std::size_t childCount() const { return children_.size(); }
     Transform& GetChild(std::size_t index) const { return *children_.at(index); }
-    const std::vector<Transform*>& children() const { return children_; }
+    const TransformList& children() const { return children_; }
     // Room for `count` children, for an object that takes children in play (spawned effects, a
     // hook's end) without its list growing then.
     void ReserveChildren(std::size_t count) { children_.reserve(count); }
@@ -82,7 +90,7 @@ private:
     void UpdateWorld() const;
 
     // The hierarchy first: walks over a subtree read it with the owning object, in one cache line.
-    std::vector<Transform*> children_;
+    TransformList children_;
     Transform* parent_ = nullptr;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -4,6 +4,7 @@
 #include "Engine/Audio/AudioAssets.h"
 #include "Engine/Audio/AudioOutput.h"
 #include "Engine/Audio/AudioOutputOpening.h"
+#include "Engine/Core/AddressSanitizer.h"
 #include "Engine/Input/PlatformInput.h"
 #include "Engine/Physics/PhysicsAssets.h"
 #include "Engine/Physics/PhysicsWorld.h"
@@ -43,21 +44,6 @@
 #include <random>
 #include <spdlog/spdlog.h>
 #include <stdexcept>
-
-// GCC names AddressSanitizer builds by a macro, clang by a feature test.
-#if defined(__SANITIZE_ADDRESS__)
-#define TARNWICK_EXIT_TEARS_DOWN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TARNWICK_EXIT_TEARS_DOWN 1
-#endif
-#endif
-#if defined(__EMSCRIPTEN__)
-#define TARNWICK_EXIT_TEARS_DOWN 1 // the page's loop never ends the process
-#endif
-#ifndef TARNWICK_EXIT_TEARS_DOWN
-#define TARNWICK_EXIT_TEARS_DOWN 0
-#endif
 
 namespace Engine {
 
@@ -357,7 +343,13 @@ void Runtime::Present() {
 }
 
 int Runtime::EndProcess(int code) {
-    if (TARNWICK_EXIT_TEARS_DOWN != 0 || !host_->hasWindow()) {
+    // The page's loop never ends the process; a sanitizer build's leak check runs at exit.
+#if defined(__EMSCRIPTEN__)
+    constexpr bool tearsDown = true;
+#else
+    constexpr bool tearsDown = kAddressSanitizer;
+#endif
+    if (tearsDown || !host_->hasWindow()) {
         return code;
     }
     scene_.reset();

@@ -37,6 +37,13 @@ set(packed
 if(TARNWICK_WEB_FONTS)
   list(APPEND packed "SHELL:--preload-file ${TARNWICK_WEB_FONTS}@/usr/share/fonts")
 endif()
+# The packed folders are read at link time, so a change in them links the page again: scripts/web
+# touches each folder's stamp when it remakes a file in it.
+foreach(stamp ${TARNWICK_WEB_FONTS}/.stamp ${TARNWICK_WEB_GENERATED_CONTENT}/.stamp)
+  if(EXISTS ${stamp})
+    set_property(TARGET tarnwick APPEND PROPERTY LINK_DEPENDS ${stamp})
+  endif()
+endforeach()
 
 target_link_options(tarnwick PRIVATE
   -sENVIRONMENT=web

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <new>
+
+namespace Velkor::Collections {
+
+// Hands out storage that starts on a cache-line boundary, so a container that lays related elements
+// out in fixed-size groups can know which groups share a line. Stateless: any two compare equal.
+// A dozen lines here rather than a library: the web build has none of the usual aligned allocators.
+template <typename T>
+struct CacheLineAllocator {
+    using value_type = T;
+
+    static constexpr std::size_t LineBytes = 64;
+    static constexpr std::align_val_t Alignment{std::max(LineBytes, alignof(T))};
+
+    CacheLineAllocator() = default;
+    template <typename U>
+    CacheLineAllocator(const CacheLineAllocator<U>&) noexcept {} // NOLINT: converts like std::allocator
+
+    T* allocate(std::size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), Alignment)); }
+    void deallocate(T* p, std::size_t) noexcept { ::operator delete(p, Alignment); }
+
+    template <typename U>
+    bool operator==(const CacheLineAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+
+} // namespace Velkor::Collections

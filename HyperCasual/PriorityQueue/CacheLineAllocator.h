@@ -8,7 +8,7 @@ namespace Velkor::Collections {
 
 // Hands out storage that starts on a cache-line boundary, so a container that lays related elements
 // out in fixed-size groups can know which groups share a line. Stateless: any two compare equal.
-// A dozen lines here rather than a library: the web build has none of the usual aligned allocators.
+// Written here because the standard library has none and no library of the stack offers one.
 template <typename T>
 struct CacheLineAllocator {
     using value_type = T;
@@ -17,8 +17,9 @@ struct CacheLineAllocator {
     static constexpr std::align_val_t Alignment{std::max(LineBytes, alignof(T))};
 
     CacheLineAllocator() = default;
+    // Implicit, as std::allocator's: containers convert between the element types they allocate.
     template <typename U>
-    CacheLineAllocator(const CacheLineAllocator<U>&) noexcept {} // NOLINT: converts like std::allocator
+    CacheLineAllocator(const CacheLineAllocator<U>&) noexcept {}
 
     T* allocate(std::size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), Alignment)); }
     void deallocate(T* p, std::size_t) noexcept { ::operator delete(p, Alignment); }

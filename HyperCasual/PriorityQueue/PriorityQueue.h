@@ -182,7 +182,8 @@ private:
 
     // The root sits this many slots into the line-aligned array. With d·d - d - 1 slots before it,
     // every node's d children start on a boundary of d elements and every node's d·d grandchildren on
-    // one of d·d elements, so for small T a group of children never straddles two cache lines.
+    // one of d·d elements: where d elements divide a cache line, a group of children never straddles
+    // two lines, and the prefetched blocks below are whole lines.
     static constexpr std::size_t RootSlot = Arity * Arity - Arity - 1;
 
     using Slots = std::vector<T, CacheLineAllocator<T>>;
@@ -318,8 +319,9 @@ private:
 
     // Removes the root of heap[0, size) and refills the hole with the last element. The hole first
     // runs down to a leaf, always to the child that orders first, then the last element climbs back
-    // while its parent does not order before it. It lands where a top-down sift would put it, with
-    // about half the compares: having come from the bottom, it rarely climbs far.
+    // while its parent does not order before it. It lands where a top-down sift would put it, without
+    // a compare against it at every level on the way down: having come from the bottom, it rarely
+    // climbs far.
     template <typename Before>
     static T PopFrom(T* heap, int32_t& size, Before before) {
         T result = std::move(heap[0]);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "HyperCasual/PriorityQueue/CacheLineAllocator.h"
+
+#include <algorithm>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +23,7 @@ concept LessThanComparable = requires(const T& a, const T& b) {
     { a < b } -> std::convertible_to<bool>;
 };
 
-// A binary heap in one array allocated at construction: the children of slot i are 2i + 1 and 2i + 2,
+// A d-ary heap in one array allocated at construction: the children of node i are d·i + 1 to d·i + d,
 // and the root is the element that compares lowest. Ordering comes either from an explicit comparer
 // or from T's own operator< in the direction chosen by `type` (0 = largest first, otherwise smallest
 // first). Push, Pop and Peek never allocate. Not thread-safe.
@@ -35,7 +38,7 @@ public:
     static constexpr int32_t SmallestFirst = 1;
 
     // An empty comparer counts as none: an ordered T then comes out largest first.
-    PriorityQueue(int32_t maxSize, Comparer comparer) : heap_(CheckedSize(maxSize)) {
+    PriorityQueue(int32_t maxSize, Comparer comparer) : slots_(SlotsFor(maxSize)) {
         if (comparer) {
             UseComparer(std::move(comparer));
         } else if constexpr (!NaturallyOrdered) {
@@ -49,37 +52,38 @@ public:
     requires(!std::is_same_v<std::decay_t<F>, Comparer> && !std::is_pointer_v<std::decay_t<F>> &&
              std::is_invocable_r_v<int32_t, F&, const T&, const T&>)
         PriorityQueue(int32_t maxSize, F&& comparer)
-        : heap_(CheckedSize(maxSize)) {
+        : slots_(SlotsFor(maxSize)) {
         UseComparer(std::forward<F>(comparer));
     }
 
     PriorityQueue(int32_t maxSize, int32_t type) requires LessThanComparable<T>
-        : order_(type != LargestFirst ? Order::Ascending : Order::Descending), heap_(CheckedSize(maxSize)) {}
+        : order_(type != LargestFirst ? Order::Ascending : Order::Descending), slots_(SlotsFor(maxSize)) {}
 
     void Push(T x) {
-        if (sz_ == static_cast<int32_t>(heap_.size())) {
+        if (sz_ == Capacity()) {
             throw std::length_error("PriorityQueue::Push: the queue is full");
         }
         int32_t i = sz_++;
-        WithOrder([&](auto before) { SiftUp(heap_.data(), i, std::move(x), before); });
+        WithOrder([&](auto before) { SiftUp(Heap(), i, std::move(x), before); });
     }
 
     T Pop() {
         RequireElement("PriorityQueue::Pop");
-        return WithOrder([&](auto before) { return PopFrom(heap_.data(), sz_, before); });
+        return WithOrder([&](auto before) { return PopFrom(Heap(), sz_, before); });
     }
 
     const T& Peek() const {
         RequireElement("PriorityQueue::Peek");
-        return heap_[0];
+        return Heap()[0];
     }
 
     int32_t Count() const { return sz_; }
-    int32_t Capacity() const { return static_cast<int32_t>(heap_.size()); }
+    int32_t Capacity() const { return static_cast<int32_t>(slots_.size() - RootSlot); }
 
     bool Contains(const T& x) const {
+        const T* heap = Heap();
         for (int32_t i = 0; i < sz_; ++i) {
-            if (x == heap_[i]) {
+            if (x == heap[i]) {
                 return true;
             }
         }
@@ -89,8 +93,9 @@ public:
     // Same outcome as popping every element, without the O(n log n) of doing so; the released slots
     // are reset so the queue keeps no resources of removed elements alive.
     void Clear() {
+        T* heap = Heap();
         for (int32_t i = 0; i < sz_; ++i) {
-            heap_[i] = T{};
+            heap[i] = T{};
         }
         sz_ = 0;
     }
@@ -98,13 +103,13 @@ public:
     // The elements in the order successive Pop() calls would return them. Works on a copy, so the
     // queue itself is untouched.
     std::vector<T> ToArray() const {
-        std::vector<T> work(heap_.begin(), heap_.begin() + sz_);
+        Slots work(slots_.begin(), slots_.begin() + RootSlot + sz_);
         std::vector<T> ordered;
-        ordered.reserve(work.size());
+        ordered.reserve(static_cast<std::size_t>(sz_));
         int32_t size = sz_;
         WithOrder([&](auto before) {
             while (size > 0) {
-                ordered.push_back(PopFrom(work.data(), size, before));
+                ordered.push_back(PopFrom(work.data() + RootSlot, size, before));
             }
         });
         return ordered;
@@ -170,12 +175,28 @@ public:
 private:
     static constexpr bool NaturallyOrdered = LessThanComparable<T>;
 
-    static std::size_t CheckedSize(int32_t maxSize) {
+    // Four children a node while four elements fit in a cache line: the heap is half as deep as a
+    // binary one, and the children a pop compares are one fetch. Larger elements stay binary, where
+    // four children would span several lines for the same saving in depth.
+    static constexpr std::size_t Arity = sizeof(T) <= 16 ? 4 : 2;
+
+    // The root sits this many slots into the line-aligned array. With d·d - d - 1 slots before it,
+    // every node's d children start on a boundary of d elements and every node's d·d grandchildren on
+    // one of d·d elements: where d elements divide a cache line, a group of children never straddles
+    // two lines, and the prefetched blocks below are whole lines.
+    static constexpr std::size_t RootSlot = Arity * Arity - Arity - 1;
+
+    using Slots = std::vector<T, CacheLineAllocator<T>>;
+
+    static std::size_t SlotsFor(int32_t maxSize) {
         if (maxSize < 0) {
             throw std::invalid_argument("PriorityQueue: maxSize must not be negative");
         }
-        return static_cast<std::size_t>(maxSize);
+        return RootSlot + static_cast<std::size_t>(maxSize);
     }
+
+    T* Heap() { return slots_.data() + RootSlot; }
+    const T* Heap() const { return slots_.data() + RootSlot; }
 
     void RequireElement(const char* operation) const {
         if (sz_ == 0) {
@@ -236,24 +257,71 @@ private:
     }
     static T PopFrom(T* heap, int32_t& size, const ComparerOps* ops) { return ops->PopFrom(heap, size); }
 
-    // Moves x up from the hole at slot i; equal elements do not pass each other.
+    // Moves x up from the hole at node i; equal elements do not pass each other.
     template <typename Before>
     static void SiftUp(T* heap, int32_t i, T x, Before before) {
-        while (i > 0) {
-            int32_t p = (i - 1) / 2;
-            if (!before(x, heap[p])) {
+        std::size_t hole = static_cast<std::size_t>(i);
+        while (hole > 0) {
+            std::size_t parent = (hole - 1) / Arity;
+            if (!before(x, heap[parent])) {
                 break;
             }
-            heap[i] = std::move(heap[p]);
-            i = p;
+            heap[hole] = std::move(heap[parent]);
+            hole = parent;
         }
-        heap[i] = std::move(x);
+        heap[hole] = std::move(x);
+    }
+
+    // The child among the full group heap[first, first + Arity) that orders first; the earliest wins
+    // ties. Which child wins is a coin toss on random keys, so the choice is index arithmetic on the
+    // compare results rather than jumps that would mispredict half the time.
+    template <typename Before>
+    static std::size_t FirstOfChildren(const T* heap, std::size_t first, Before& before) {
+        auto orders = [&](std::size_t a, std::size_t b) {
+            return Opaque(static_cast<std::size_t>(before(heap[a], heap[b])));
+        };
+        if constexpr (Arity == 4) {
+            std::size_t left = first + orders(first + 1, first);
+            std::size_t right = first + 2 + orders(first + 3, first + 2);
+            std::size_t takeRight = 0 - orders(right, left);
+            return Opaque(left + ((right - left) & takeRight));
+        } else {
+            return Opaque(first + orders(first + 1, first));
+        }
+    }
+
+    // Hides a value from the optimiser. Left to itself, GCC turns the arithmetic above back into
+    // jumps: it keeps the children it has loaded and picks among them by branching (and a comparer
+    // written with ?: arrives as branches already). Costs no instruction.
+    static std::size_t Opaque(std::size_t value) {
+#if defined(__GNUC__)
+        asm("" : "+r"(value));
+#endif
+        return value;
+    }
+
+    // The children of the group starting at `first` are one contiguous block, and so are their
+    // children. Fetching that second block while this level's compares run gives its cache misses two
+    // levels' time to land; one level ahead is too little on a heap beyond the cache, three fetch more
+    // lines than they save. Never reaches past the elements in use.
+    static void PrefetchTwoLevelsBelow(const T* heap, std::size_t first, std::size_t count) {
+        constexpr std::size_t Block = Arity * Arity * Arity;
+        constexpr std::size_t PerLine =
+            std::max<std::size_t>(1, CacheLineAllocator<T>::LineBytes / sizeof(T));
+        const std::size_t start = Arity * (Arity * first + 1) + 1;
+        if (start >= count) {
+            return;
+        }
+        for (std::size_t k = 0; k < Block; k += PerLine) {
+            __builtin_prefetch(heap + std::min(start + k, count - 1));
+        }
     }
 
     // Removes the root of heap[0, size) and refills the hole with the last element. The hole first
-    // runs down the path of earlier children to a leaf (one compare per level; the left child wins
-    // ties), then the last element climbs back while it does not order after its parent. It lands in
-    // the slot a top-down sift would give it, but the climb is short because it came from the bottom.
+    // runs down to a leaf, always to the child that orders first, then the last element climbs back
+    // while its parent does not order before it. It lands where a top-down sift would put it, without
+    // a compare against it at every level on the way down: having come from the bottom, it rarely
+    // climbs far.
     template <typename Before>
     static T PopFrom(T* heap, int32_t& size, Before before) {
         T result = std::move(heap[0]);
@@ -262,29 +330,29 @@ private:
             return result;
         }
         T last = std::move(heap[size]);
-        // Unsigned indices: halving a parent index is then a single shift.
         const std::size_t count = static_cast<std::size_t>(size);
         std::size_t hole = 0;
-        std::size_t child = 1;
-        while (child + 1 < count) {
-            // The hole's next two levels of grandchildren are contiguous: fetching them now
-            // overlaps their cache misses with this level's compare on a large heap.
-            if (std::size_t ahead = 4 * child + 3; ahead < count) {
-                __builtin_prefetch(heap + ahead);
-            }
-            if (before(heap[child + 1], heap[child])) {
-                ++child;
-            }
+        std::size_t first = 1; // the hole's first child
+        while (first + Arity <= count) {
+            PrefetchTwoLevelsBelow(heap, first, count);
+            std::size_t child = FirstOfChildren(heap, first, before);
             heap[hole] = std::move(heap[child]);
             hole = child;
-            child = 2 * child + 1;
+            first = Arity * child + 1;
         }
-        if (child < count) {
+        if (first < count) {
+            // A last group with fewer than Arity children.
+            std::size_t child = first;
+            for (std::size_t c = first + 1; c < count; ++c) {
+                if (before(heap[c], heap[child])) {
+                    child = c;
+                }
+            }
             heap[hole] = std::move(heap[child]);
             hole = child;
         }
         while (hole > 0) {
-            std::size_t parent = (hole - 1) / 2;
+            std::size_t parent = (hole - 1) / Arity;
             if (before(heap[parent], last)) {
                 break;
             }
@@ -297,7 +365,7 @@ private:
 
     std::shared_ptr<const ComparerOps> comparerOps_;
     Order order_ = Order::Descending;
-    std::vector<T> heap_;
+    Slots slots_;
     int32_t sz_ = 0;
 };
 

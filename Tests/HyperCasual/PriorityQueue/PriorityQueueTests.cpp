@@ -1,6 +1,7 @@
 #include "HyperCasual/PriorityQueue/PriorityQueue.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
@@ -95,6 +96,37 @@ TEST(PriorityQueue, MatchesAMultisetUnderMixedPushAndPop) {
     }
 }
 
+// Every size up to a few full levels, so each way the last group of children can be partly filled is
+// popped through, for both node widths: ints sit four children to a node, a 24-byte element two.
+TEST(PriorityQueue, PopsInOrderAtEverySize) {
+    struct Padded {
+        int key = 0;
+        int64_t padding[2] = {};
+        bool operator<(const Padded& other) const { return key < other.key; }
+    };
+    static_assert(sizeof(Padded) > 16);
+    std::mt19937 random(7);
+    for (int32_t size = 0; size <= 90; ++size) {
+        std::vector<int> values(static_cast<std::size_t>(size));
+        for (int& v : values) {
+            v = static_cast<int>(random() % 40); // duplicates among the children too
+        }
+        PriorityQueue<int> ints(size, PriorityQueue<int>::SmallestFirst);
+        PriorityQueue<Padded> padded(size, PriorityQueue<Padded>::SmallestFirst);
+        for (int v : values) {
+            ints.Push(v);
+            padded.Push(Padded{v, {}});
+        }
+        std::sort(values.begin(), values.end());
+        std::vector<int> paddedKeys;
+        while (padded.Count() > 0) {
+            paddedKeys.push_back(padded.Pop().key);
+        }
+        ASSERT_EQ(PopAll(ints), values) << "size " << size;
+        ASSERT_EQ(paddedKeys, values) << "size " << size;
+    }
+}
+
 TEST(PriorityQueue, EnumerationAndToArrayLeaveTheQueueIntact) {
     PriorityQueue<int> queue = QueueOf(1, {5, 1, 3, 4, 2, 4});
     const std::vector<int> ordered{1, 2, 3, 4, 4, 5};
@@ -167,6 +199,7 @@ TEST(PriorityQueue, OutOfContractCallsThrowAndChangeNothing) {
     EXPECT_EQ(empty.Count(), 0);
 
     PriorityQueue<int> full = QueueOf(1, {3, 1});
+    EXPECT_EQ(full.Capacity(), 2);
     EXPECT_THROW(full.Push(0), std::length_error);
     EXPECT_EQ(PopAll(full), (std::vector<int>{1, 3}));
 

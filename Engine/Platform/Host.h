@@ -62,8 +62,6 @@ public:
 
     // Shows the frame drawn into the window's default framebuffer.
     virtual void SwapBuffers() = 0;
-    // Whether that framebuffer has a depth buffer, so that a 3D pass may draw straight into it.
-    virtual bool windowHasDepthBuffer() const { return false; }
 
     // Window size in pointer coordinates, and the GL drawable's size in pixels (they differ on
     // high-density desktops).

@@ -59,13 +59,11 @@ void SetGlAttributes(GraphicsApi api) {
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     // GLES needs an alpha channel in the window for multisampled resolves into it to succeed.
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    // A frame without render scale or samples draws its 3D pass straight into the window, which
-    // saves an offscreen picture and the copy of it; that needs the 24-bit depth an offscreen target
-    // has, or surfaces that nearly meet would settle their depth ties otherwise. Asked for alone,
-    // 24 bits may come as 32 (drivers rank deeper buffers first); with 8 stencil bits beside them
-    // (unused) they come as the one packed 32-bit format, no more memory than 32 bits of depth.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    // The 3D pass has a depth buffer of its own target; the window only gets the finished picture
+    // (and the debug menu) drawn over it, so a depth or stencil buffer there would be memory a driver
+    // allocates and clears for nothing (1.1 MiB for a 360 x 800 window).
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 }
 
@@ -122,8 +120,6 @@ public:
             throw SdlError("GL context creation failed");
         }
         SDL_GL_MakeCurrent(window_.get(), context_.get());
-        int depthBits = 0;
-        depthBuffer_ = SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depthBits) == 0 && depthBits == 24;
         // Pacing is the frame limiter's job; a blocking swap would fight it.
         SDL_GL_SetSwapInterval(0);
         start_ = Clock::now();
@@ -155,7 +151,6 @@ public:
     }
 
     void SwapBuffers() override { SDL_GL_SwapWindow(window_.get()); }
-    bool windowHasDepthBuffer() const override { return depthBuffer_; }
 
     PixelSize windowSize() const override {
         int width = 0;
@@ -282,7 +277,6 @@ private:
     SdlVideo video_;
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
     std::unique_ptr<void, ContextDeleter> context_;
-    bool depthBuffer_ = false;
     FrameLimiter limiter_;
     Clock::time_point start_;
     std::optional<Clock::time_point> lastFrame_;

@@ -24,7 +24,6 @@ struct FrameStats {
     std::int32_t drawCalls = 0; // 3D draw calls, shadow maps included
     glm::ivec2 sceneSize{0};    // the 3D pass's size: picture size x render scale
     bool opaqueTextureCopied = false;
-    bool drawnIntoWindow = false; // straight into the window's framebuffer, no offscreen picture
 };
 
 // Where a presented picture lands in the window, in window pixels from the bottom-left.
@@ -44,8 +43,7 @@ glm::ivec2 PictureSize(glm::ivec2 output, std::optional<glm::ivec2> window);
 // Draws frames (a scene service the host adds). A frame is drawn into an offscreen picture of the
 // current output resolution: the 3D pass of the main camera at picture size x render scale, scaled
 // up to the picture, then the 2D overlay over the whole picture. The host then presents the picture
-// scaled into its window; a host whose window can take the 3D pass lets plain frames skip the
-// offscreen picture (SetDrawIntoWindow). One frame, from the host:
+// scaled into its window. One frame, from the host:
 //
 //   renderer.SetWindowSize({windowWidth, windowHeight});              // once, and when it changes
 //   renderer.RenderFrame(scene, {screen.width(), screen.height()});   // 3D + overlay
@@ -68,13 +66,6 @@ public:
     // The window the frames are presented in, in pixels; none (the default) draws every picture at
     // the output's size.
     void SetWindowSize(std::optional<glm::ivec2> windowSize) { windowSize_ = windowSize; }
-    // Lets the next frames go straight into the window's default framebuffer (which must then have a
-    // depth buffer), at the place PresentTo would put them, when nothing needs the offscreen picture:
-    // no render scale, samples or opaque copy, and a window showing the picture at its own size.
-    // Such a frame is already presented (PresentTo leaves it), and ReadPixels reads it back from the
-    // window until the buffers are swapped. Off by default, and for a frame that must be read back
-    // after the swap (a screenshot written later, a capture).
-    void SetDrawIntoWindow(bool allowed) { drawIntoWindow_ = allowed; }
 
     // The scene's frame: its RenderWorld's content seen by the main camera, with the settings of its
     // RenderPipeline's current asset (snapshot taken now), at `outputSize` pixels. Sets the world's
@@ -109,16 +100,6 @@ public:
     const FrameStats& lastFrameStats() const { return stats_; }
 
 protected:
-    // Where a frame drawn now would land in the window: none unless drawing into the window is allowed
-    // and the window's size is known.
-    std::optional<PresentRect> windowRect() const {
-        if (!drawIntoWindow_ || !windowSize_) {
-            return std::nullopt;
-        }
-        return FitOutputToWindow(outputSize_, *windowSize_);
-    }
-    std::optional<glm::ivec2> windowSize() const { return windowSize_; }
-
     virtual void DrawFrame(const RenderList& list, const RenderSettings& settings, glm::ivec2 outputSize,
                            FrameStats& stats) = 0;
 
@@ -126,7 +107,6 @@ private:
     OverlayBatch overlay_;
     RenderList frameList_; // the scene's list, rebuilt each frame in the same storage
     std::optional<glm::ivec2> windowSize_;
-    bool drawIntoWindow_ = false;
     glm::ivec2 outputSize_{0};
     glm::ivec2 pictureSize_{0};
     FrameStats stats_;

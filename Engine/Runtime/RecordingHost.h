@@ -27,7 +27,6 @@ public:
         inner_->WaitForNextFrame(targetFrameRate);
     }
     void SwapBuffers() override { inner_->SwapBuffers(); }
-    bool windowHasDepthBuffer() const override { return inner_->windowHasDepthBuffer(); }
     PixelSize windowSize() const override { return inner_->windowSize(); }
     PixelSize drawableSize() const override { return inner_->drawableSize(); }
     bool fullScreen() const override { return inner_->fullScreen(); }

@@ -323,14 +323,11 @@ void Runtime::Frame() {
 void Runtime::Present() {
     const PixelSize drawable = host_->drawableSize();
     // A window that shows the picture smaller than the output gets it drawn at the size it shows.
-    const bool screenshotFrame = options_.screenshot && framesRun_ == options_.screenshotFrame;
     if (host_->hasWindow()) {
         renderer_->SetWindowSize(glm::ivec2(drawable.width, drawable.height));
-        // The screenshot's frame keeps its offscreen picture, the one a screenshot has always read.
-        renderer_->SetDrawIntoWindow(host_->windowHasDepthBuffer() && !screenshotFrame);
     }
     renderer_->RenderFrame(*scene_, {screen_->width(), screen_->height()});
-    if (screenshotFrame) {
+    if (options_.screenshot && framesRun_ == options_.screenshotFrame) {
         if (renderer_->WriteScreenshotPng(*options_.screenshot)) {
             scene_->log().Info("screenshot written to " + options_.screenshot->string());
         } else {

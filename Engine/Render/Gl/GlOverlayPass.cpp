@@ -64,7 +64,7 @@ GlOverlayPass::GlOverlayPass(GlslDialect dialect, const GlProgramCache* programC
 }
 
 void GlOverlayPass::Draw(const OverlayBatch& batch, glm::ivec2 outputSize, glm::ivec2 pictureSize,
-                         glm::ivec2 origin, GlResourceCache& cache) {
+                         GlResourceCache& cache) {
     const std::vector<OverlayQuad>& quads = batch.quads();
     if (quads.empty()) {
         return;
@@ -85,7 +85,7 @@ void GlOverlayPass::Draw(const OverlayBatch& batch, glm::ivec2 outputSize, glm::
             vertices.push_back(OverlayVertex{quad.corners[at], quad.uvs[at], quad.color});
         }
     }
-    glViewport(origin.x, origin.y, pictureSize.x, pictureSize.y);
+    glViewport(0, 0, pictureSize.x, pictureSize.y);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);

@@ -24,10 +24,9 @@ class GlOverlayPass {
 public:
     explicit GlOverlayPass(GlslDialect dialect, const GlProgramCache* programCache = nullptr);
 
-    // Quads are placed in output pixels; the picture of `pictureSize` pixels at `origin` of the bound
-    // framebuffer spans the whole output (smaller than it where the picture is drawn at the size a
-    // window shows it; away from the corner where it is drawn into a window with bars beside it).
-    void Draw(const OverlayBatch& batch, glm::ivec2 outputSize, glm::ivec2 pictureSize, glm::ivec2 origin,
+    // Quads are placed in output pixels; the bound framebuffer's picture of `pictureSize` pixels spans
+    // the whole output (smaller than it where the picture is drawn at the size a window shows it).
+    void Draw(const OverlayBatch& batch, glm::ivec2 outputSize, glm::ivec2 pictureSize,
               GlResourceCache& cache);
 
     // Scales a whole colour texture, filtered linearly and unblended, into the rectangle at `origin`

@@ -39,15 +39,17 @@ constexpr const char* kShadowMatrices[] = {"uShadowMatrices[0]", "uShadowMatrice
 constexpr const char* kCascadeFar[] = {"uCascadeFar[0]", "uCascadeFar[1]"};
 constexpr const char* kShadowTexel[] = {"uShadowTexel[0]", "uShadowTexel[1]"};
 
-// The rectangle at `origin` of `size` pixels of a framebuffer (0: the window's back buffer).
-FramePixels ReadFramebuffer(GLuint framebuffer, glm::ivec2 origin, glm::ivec2 size) {
+FramePixels ReadFramebuffer(GLuint framebuffer, glm::ivec2 size) {
     FramePixels pixels;
+    if (framebuffer == 0) {
+        return pixels;
+    }
     pixels.width = size.x;
     pixels.height = size.y;
     pixels.rgba.resize(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(origin.x, origin.y, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.rgba.data());
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.rgba.data());
     return pixels;
 }
 
@@ -88,20 +90,10 @@ void GlRenderer::DrawFrame(const RenderList& list, const RenderSettings& setting
     GLint maxSamples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     const int samples = std::min(settings.msaaSampleCount, static_cast<int>(std::max(maxSamples, 1)));
-    // Without samples or scaling the 3D pass draws straight into the output picture, and that picture
-    // is the window's own framebuffer when the host allows it, the window shows the picture at its
-    // size and no pass reads the colour back before the present: no offscreen copy, no blit.
+    // Without samples or scaling the 3D pass draws straight into the output picture, which then
+    // needs a depth buffer; otherwise the scene target has it and the output only takes colour.
     const bool direct = samples == 1 && sceneSize == picture;
-    const std::optional<PresentRect> window = windowRect();
-    const bool intoWindow = direct && !settings.opaqueTexture && window && window->width == picture.x &&
-                            window->height == picture.y;
-    windowPicture_ = intoWindow ? window : std::nullopt;
-    stats.drawnIntoWindow = intoWindow;
-    if (intoWindow) {
-        output_.Release();
-    } else {
-        output_.Ensure(picture, 1, direct);
-    }
+    output_.Ensure(picture, 1, direct);
     if (direct) {
         scene_.Release();
     } else {
@@ -122,30 +114,17 @@ void GlRenderer::DrawFrame(const RenderList& list, const RenderSettings& setting
     DrawShadows(list, settings, stats);
 
     const GlRenderTarget& target = direct ? output_ : scene_;
-    // Where the picture lies in the framebuffer the 3D pass and the overlay draw into.
-    const GLuint framebuffer = intoWindow ? 0 : target.framebuffer();
-    const glm::ivec2 origin = intoWindow ? glm::ivec2(window->x, window->y) : glm::ivec2(0);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer());
+    glViewport(0, 0, sceneSize.x, sceneSize.y);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    const bool bars = intoWindow && (origin != glm::ivec2(0) || picture != *windowSize());
-    if (bars) {
-        // The black bars a present leaves beside the picture; the picture's clear stays inside it.
-        glViewport(0, 0, windowSize()->x, windowSize()->y);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(origin.x, origin.y, sceneSize.x, sceneSize.y);
-    }
-    glViewport(origin.x, origin.y, sceneSize.x, sceneSize.y);
     const Color background = list.camera.backgroundColor;
     glClearColor(background.r, background.g, background.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
 
     const glm::mat4 viewProjection = list.camera.viewProjectionMatrix();
     const glm::vec3 eye = list.camera.position;
@@ -224,8 +203,8 @@ void GlRenderer::DrawFrame(const RenderList& list, const RenderSettings& setting
         }
     }
 
-    glBindFramebuffer(GL_FRAMEBUFFER, intoWindow ? 0 : output_.framebuffer());
-    overlayPass_.Draw(overlay(), outputSize, picture, origin, cache_);
+    glBindFramebuffer(GL_FRAMEBUFFER, output_.framebuffer());
+    overlayPass_.Draw(overlay(), outputSize, picture, cache_);
     stats.overlayQuads = static_cast<std::int32_t>(overlay().quads().size());
     glBindVertexArray(0);
 }
@@ -415,9 +394,6 @@ void GlRenderer::DrawSurfaces(const std::vector<Visible>& surfaces, FrameStats& 
 }
 
 void GlRenderer::PresentInto(const PresentRect& rect, glm::ivec2 windowSize) {
-    if (windowPicture_) {
-        return; // the frame is in the window already, bars and all
-    }
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glViewport(0, 0, windowSize.x, windowSize.y);
     glDisable(GL_SCISSOR_TEST);
@@ -431,17 +407,11 @@ void GlRenderer::PresentInto(const PresentRect& rect, glm::ivec2 windowSize) {
 }
 
 FramePixels GlRenderer::ReadPixels() const {
-    if (windowPicture_) {
-        return ReadFramebuffer(0, {windowPicture_->x, windowPicture_->y},
-                               {windowPicture_->width, windowPicture_->height});
-    }
-    return output_.valid() ? ReadFramebuffer(output_.framebuffer(), glm::ivec2(0), output_.size())
-                           : FramePixels{};
+    return ReadFramebuffer(output_.framebuffer(), output_.size());
 }
 
 FramePixels GlRenderer::ReadOpaqueTexture() const {
-    return opaqueTextureTaken_ ? ReadFramebuffer(opaque_.framebuffer(), glm::ivec2(0), opaque_.size())
-                               : FramePixels{};
+    return opaqueTextureTaken_ ? ReadFramebuffer(opaque_.framebuffer(), opaque_.size()) : FramePixels{};
 }
 
 } // namespace Engine

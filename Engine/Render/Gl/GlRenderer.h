@@ -25,8 +25,6 @@ namespace Engine {
 // size x render scale (multisampled when the settings ask), the sky behind it (when the list has an
 // environment), an optional copy of the opaque colour,
 // transparent surfaces back to front, resolve and scale up into the output picture, the 2D overlay.
-// A plain frame (no samples, scaling or opaque copy) may skip the output picture and go straight into
-// the window (Renderer::SetDrawIntoWindow).
 class GlRenderer final : public Renderer {
 public:
     // Without a directory every program compiles at each start; with one, linked programs are kept
@@ -85,13 +83,12 @@ private:
     GlObject whiteTexture_;
     GlObject instanceBuffer_;
     GlObject emptyVertexArray_; // the sky's when no surface was drawn before it
-    GlRenderTarget output_;     // released while frames go straight into the window
+    GlRenderTarget output_;
     GlRenderTarget scene_;
     GlRenderTarget resolve_;
     GlRenderTarget opaque_;
     std::vector<ShadowCascade> cascades_;
     bool opaqueTextureTaken_ = false;
-    std::optional<PresentRect> windowPicture_; // where the last frame went when it went into the window
     // Each frame's working lists, kept so that a steady frame allocates nothing.
     std::vector<Visible> opaqueVisible_;
     std::vector<Visible> transparentVisible_;

@@ -2,6 +2,7 @@
 
 #include "Engine/Audio/AudioDecoder.h"
 #include "Engine/Audio/AudioDevice.h"
+#include "Engine/Storage/MappedFile.h"
 
 #include <stdexcept>
 #include <utility>
@@ -54,7 +55,8 @@ AudioClip::AudioClip(std::string name, AudioPcm pcm)
 }
 
 AudioClip::AudioClip(std::string name, std::span<const std::int16_t> samples, std::int32_t channels,
-                     std::int32_t frequency, std::shared_ptr<const void> owner, std::filesystem::path file)
+                     std::int32_t frequency, std::shared_ptr<const MappedFile> owner,
+                     std::filesystem::path file)
     : name_(std::move(name)), owner_(std::move(owner)), file_(std::move(file)), samples_(samples),
       channels_(channels), frequency_(frequency) {
     Check();
@@ -120,6 +122,11 @@ std::uint32_t AudioClip::BufferOn(const std::shared_ptr<AudioDevice>& device) co
         const ALenum format = channels_ == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
         alBufferData(buffer, format, samples_.data(),
                      static_cast<ALsizei>(samples_.size() * sizeof(std::int16_t)), frequency_);
+        // OpenAL keeps a copy; the file's pages read for it would sit beside it (a level's music:
+        // 2.7 MiB) until another device's upload reads them again.
+        if (owner_) {
+            owner_->DropResidentPages();
+        }
     }
     uploads_.push_back({device, buffer});
     return buffer;

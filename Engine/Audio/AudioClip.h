@@ -12,10 +12,12 @@
 namespace Engine {
 
 class AudioDevice;
+class MappedFile;
 
 // A sound held in memory as 16-bit PCM, shared by the sources that play it. The samples are the
-// clip's own, or seen in place in memory that `owner` keeps (a mapped WAV file), which costs no
-// heap and stays readable for uploads to devices met later.
+// clip's own, or seen in place in a mapped WAV file the clip keeps, which costs no heap and stays
+// readable for uploads to devices met later; once a buffer holds them, the file's pages leave the
+// process's memory until such an upload reads them again.
 //
 // The OpenAL buffer is made on the main thread the first time the clip meets a device (when a
 // load request completes for an output, or at the first play), and deleted with the clip. Decoding
@@ -27,7 +29,8 @@ public:
     // Samples borrowed from `owner`, which the clip keeps alive; the same checks. `file` is the file
     // they were read from, when they were (see BufferOn).
     AudioClip(std::string name, std::span<const std::int16_t> samples, std::int32_t channels,
-              std::int32_t frequency, std::shared_ptr<const void> owner, std::filesystem::path file = {});
+              std::int32_t frequency, std::shared_ptr<const MappedFile> owner,
+              std::filesystem::path file = {});
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
@@ -63,8 +66,8 @@ private:
 
     std::string name_;
     std::vector<std::int16_t> owned_;
-    std::shared_ptr<const void> owner_; // keeps borrowed samples readable
-    std::filesystem::path file_;        // where borrowed samples came from; empty otherwise
+    std::shared_ptr<const MappedFile> owner_; // keeps borrowed samples readable
+    std::filesystem::path file_;              // where borrowed samples came from; empty otherwise
     std::span<const std::int16_t> samples_;
     std::int32_t channels_;
     std::int32_t frequency_;

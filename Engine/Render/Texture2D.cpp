@@ -33,7 +33,7 @@ Texture2D::Texture2D(std::int32_t width, std::int32_t height, EncodedImage image
 }
 
 const std::vector<std::uint8_t>& Texture2D::pixels() const {
-    if (encoded_) {
+    if (!decoded()) {
         // Files store rows top down; textures keep them bottom up like every GPU image.
         stbi_set_flip_vertically_on_load_thread(1);
         int width = 0;
@@ -48,8 +48,20 @@ const std::vector<std::uint8_t>& Texture2D::pixels() const {
             pixels_.assign(size, 0);
         }
         stbi_image_free(data);
-        encoded_.reset();
     }
+    return pixels_;
+}
+
+void Texture2D::ReleaseDecodedPixels() const {
+    if (encoded_) {
+        std::vector<std::uint8_t>().swap(pixels_);
+    }
+}
+
+std::span<std::uint8_t> Texture2D::mutablePixels() {
+    // Edited pixels are the only copy of the picture from then on.
+    pixels();
+    encoded_.reset();
     return pixels_;
 }
 

@@ -32,16 +32,21 @@ public:
     std::int32_t width() const { return width_; }
     std::int32_t height() const { return height_; }
     TextureFormat format() const { return format_; }
-    // Decodes an encoded texture on the first call (on the thread that draws). A file whose header
-    // could be read but whose image data cannot gives transparent pixels.
+    // Decodes an encoded texture when its pixels are not held (on the thread that draws). A file
+    // whose header could be read but whose image data cannot gives transparent pixels.
     const std::vector<std::uint8_t>& pixels() const;
-    bool decoded() const { return !encoded_; }
+    // Whether the pixels are held decoded.
+    bool decoded() const { return !encoded_ || !pixels_.empty(); }
+    // Lets go of the decoded pixels of an encoded texture once a GPU copy holds them: its file's bytes
+    // stay, so a later pixels() (a new GL context, smaller levels asked for later) decodes them again.
+    // A texture made from pixels keeps them: they are its only copy.
+    void ReleaseDecodedPixels() const;
 
     // Replaces all pixels (same size and format); for atlases that grow their content.
     void SetPixels(std::vector<std::uint8_t> pixels);
     // The pixels for an owner that fills the texture in place (a glyph atlas), so that no second copy
     // is kept beside them. MarkPixelsChanged() after a batch of edits has the renderer upload them.
-    std::span<std::uint8_t> mutablePixels() { return pixels_; }
+    std::span<std::uint8_t> mutablePixels();
     void MarkPixelsChanged() { ++version_; }
     // Linear filtering (default) or nearest for pixel-exact images.
     bool smooth() const { return smooth_; }

@@ -50,6 +50,16 @@ void MappedFile::Release() {
     copy_.clear();
 }
 
+void MappedFile::DropResidentPages() const {
+#if !defined(__EMSCRIPTEN__) // the browser's mappings are copies in the heap
+    if (mapped_ && data_ != nullptr) {
+        // A private mapping never written holds only the file's pages, so this drops nothing but
+        // the process's hold on them.
+        madvise(const_cast<unsigned char*>(data_), size_, MADV_DONTNEED);
+    }
+#endif
+}
+
 std::unique_ptr<MappedFile> MappedFile::Open(const std::filesystem::path& path, std::string* error) {
     auto file = std::make_unique<MappedFile>();
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

@@ -27,6 +27,10 @@ public:
     std::span<const unsigned char> bytes() const { return {data_, size_}; }
     // Whether the bytes are a mapping (false: a copy read into memory).
     bool mapped() const { return mapped_; }
+    // Takes the pages read so far out of the process's memory: for bytes copied elsewhere (a sound
+    // uploaded to its OpenAL buffer) that may be read again later. They stay readable; a later read
+    // brings them back from the file. A copy read into memory is left as it is.
+    void DropResidentPages() const;
 
 private:
     void Release();

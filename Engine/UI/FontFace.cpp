@@ -91,4 +91,8 @@ GlyphBitmap FontFace::Rasterize(int glyph, float pixelSize) const {
     return bitmap;
 }
 
+void FontFace::DropResidentPages() const {
+    impl_->file->DropResidentPages();
+}
+
 } // namespace Engine

@@ -45,6 +45,9 @@ public:
     float Kerning(int left, int right, float pixelSize) const;
 
     GlyphBitmap Rasterize(int glyph, float pixelSize) const;
+    // Takes the font file's pages read so far out of the process's memory (see
+    // MappedFile::DropResidentPages): what later questions read comes back from the file.
+    void DropResidentPages() const;
 
 private:
     struct Impl;

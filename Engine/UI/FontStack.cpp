@@ -55,6 +55,14 @@ ResolvedGlyph FontStack::Resolve(char32_t codePoint) const {
     return {Primary(), 0};
 }
 
+void FontStack::DropResidentPages() const {
+    for (const Slot& slot : slots_) {
+        if (slot.face) {
+            slot.face->DropResidentPages();
+        }
+    }
+}
+
 std::vector<FontCandidate> DefaultFontCandidates(const std::string& systemLanguage) {
     // Face order inside NotoSansCJK-Regular.ttc: JP, KR, SC, TC, HK.
     int cjkFace = 0;

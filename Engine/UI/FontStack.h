@@ -42,6 +42,8 @@ public:
     std::vector<std::shared_ptr<FontFace>> faces() const;
 
     ResolvedGlyph Resolve(char32_t codePoint) const;
+    // FontFace::DropResidentPages for every face opened so far.
+    void DropResidentPages() const;
 
 private:
     struct Slot {

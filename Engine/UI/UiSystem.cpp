@@ -120,11 +120,18 @@ const FontStack& UiSystem::fonts() {
 void UiSystem::Draw(OverlayBatch& overlay) {
     RenderWorld& world = RenderWorld::Of(scene_);
     const auto faces = [this]() -> const FontStack& { return fonts(); };
+    const std::size_t glyphsBefore = atlas_.glyphCount();
     for (const UiElement& element : elements()) {
         UiDrawContext context{overlay, atlas_, faces, &world, element.canvasScale};
         element.graphic->Draw(context, element.toScreen, element.localRect);
     }
     atlas_.Flush();
+    if (fonts_ && atlas_.glyphCount() != glyphsBefore) {
+        // The new glyphs' outlines were read from the mapped font files (of a CJK collection, most
+        // of a megabyte by the first screen); the atlas holds them now, and a frame that lays out
+        // text again reads back only the few pages it needs.
+        fonts_->DropResidentPages();
+    }
 }
 
 std::vector<RaycastResult> UiSystem::HitsAt(glm::vec2 screenPoint) const {

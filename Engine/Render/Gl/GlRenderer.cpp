@@ -90,9 +90,10 @@ void GlRenderer::DrawFrame(const RenderList& list, const RenderSettings& setting
     GLint maxSamples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     const int samples = std::min(settings.msaaSampleCount, static_cast<int>(std::max(maxSamples, 1)));
-    // Without samples or scaling the 3D pass draws straight into the output picture.
+    // Without samples or scaling the 3D pass draws straight into the output picture, which then
+    // needs a depth buffer; otherwise the scene target has it and the output only takes colour.
     const bool direct = samples == 1 && sceneSize == picture;
-    output_.Ensure(picture, 1, true);
+    output_.Ensure(picture, 1, direct);
     if (direct) {
         scene_.Release();
     } else {

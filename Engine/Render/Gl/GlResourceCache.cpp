@@ -92,6 +92,8 @@ GLuint GlResourceCache::Texture(const Texture2D& texture, Levels levels) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     gpu.version = texture.version();
+    // The GL copy is the one drawn from; an image file's decoded pixels would only sit beside it.
+    texture.ReleaseDecodedPixels();
     return gpu.texture.get();
 }
 

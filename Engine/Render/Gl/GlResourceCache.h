@@ -38,7 +38,8 @@ public:
     GLsizei BindMesh(const Mesh& mesh);
     // The texture's GL name, uploaded first if needed. The smaller levels are made the first time a
     // draw needs them, and only for a smooth texture (a crisp one minifies from its full size): an
-    // image only the overlay shows never pays for them, in time or memory.
+    // image only the overlay shows never pays for them, in time or memory. A texture read from an
+    // image file lets go of its decoded pixels once uploaded (see Texture2D::ReleaseDecodedPixels).
     GLuint Texture(const Texture2D& texture, Levels levels = Levels::Mipmapped);
     void Sweep();
 

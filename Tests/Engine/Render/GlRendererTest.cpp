@@ -5,6 +5,7 @@
 #include "Engine/Render/RenderPipeline.h"
 #include "RenderTestScene.h"
 #include "Tests/Support/OffscreenGlContext.h"
+#include "Tests/Support/TempDirectory.h"
 
 #include <cmath>
 #include <cstdint>
@@ -340,6 +341,34 @@ TEST_F(GlRendererTest, TextureCacheMakesSmallerLevelsOnlyOnceADrawMinifiesThroug
     const GLuint crispName = cache.Texture(crisp, Levels::Mipmapped);
     EXPECT_EQ(levelWidth(crispName, 1), 0) << "nearest filtering never reads smaller levels";
     EXPECT_EQ(minify(crispName), GL_NEAREST);
+}
+
+TEST_F(GlRendererTest, AnImageFileGivesUpItsPixelsOnceUploadedAndDecodesThemForEachLaterUpload) {
+    TestSupport::TempDirectory folder;
+    FramePixels picture{2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128}};
+    ASSERT_TRUE(WritePng(picture, folder.path() / "four.png"));
+    const auto texture = LoadTexture2D(folder.path() / "four.png");
+    ASSERT_NE(texture, nullptr);
+    const auto level = [](GLuint name, int index, std::size_t bytes) {
+        std::vector<std::uint8_t> rgba(bytes);
+        glBindTexture(GL_TEXTURE_2D, name);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, index, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        return rgba;
+    };
+    using Levels = GlResourceCache::Levels;
+
+    GlResourceCache cache;
+    const GLuint name = cache.Texture(*texture, Levels::FullSizeOnly);
+    EXPECT_FALSE(texture->decoded()) << "the GL copy is the one kept";
+    EXPECT_EQ(level(name, 0, 16), picture.rgba);
+    // A surface's first draw re-uploads with smaller levels, and a new context's cache from scratch.
+    cache.Texture(*texture, Levels::Mipmapped);
+    EXPECT_EQ(level(name, 0, 16), picture.rgba);
+    EXPECT_NE(level(name, 1, 4), std::vector<std::uint8_t>(4, 0)) << "the level comes from decoded pixels";
+    GlResourceCache fresh;
+    EXPECT_EQ(level(fresh.Texture(*texture), 0, 16), picture.rgba);
+    EXPECT_FALSE(texture->decoded());
 }
 
 void ExpectColorNear(const Color& actual, const Color& expected, float tolerance) {

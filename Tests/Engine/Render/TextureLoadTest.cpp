@@ -24,6 +24,28 @@ TEST(TextureLoad, TheSizeIsKnownAtOnceAndThePixelsAreDecodedOnFirstUse) {
     EXPECT_TRUE(texture->decoded());
 }
 
+TEST(TextureLoad, ReleasedPixelsComeBackFromTheFileAndPixelsWithNoFileStay) {
+    TestSupport::TempDirectory folder;
+    FramePixels picture{2, 1, {255, 0, 0, 255, 0, 255, 0, 255}};
+    ASSERT_TRUE(WritePng(picture, folder.path() / "two.png"));
+    const auto loaded = LoadTexture2D(folder.path() / "two.png");
+    ASSERT_NE(loaded, nullptr);
+    loaded->pixels();
+    loaded->ReleaseDecodedPixels();
+    EXPECT_FALSE(loaded->decoded());
+    EXPECT_EQ(loaded->pixels(), picture.rgba) << "decoded again from the file's bytes";
+
+    // Pixels edited in place, or made in memory, are the only copy: releasing keeps them.
+    const auto edited = LoadTexture2D(folder.path() / "two.png");
+    ASSERT_NE(edited, nullptr);
+    edited->mutablePixels()[0] = 9;
+    edited->ReleaseDecodedPixels();
+    EXPECT_EQ(edited->pixels()[0], 9);
+    Texture2D made(1, 1, TextureFormat::Alpha8, {42});
+    made.ReleaseDecodedPixels();
+    EXPECT_EQ(made.pixels(), std::vector<std::uint8_t>{42});
+}
+
 TEST(TextureLoad, MissingAndNonImageFilesLoadNothingAndSayWhy) {
     TestSupport::TempDirectory folder;
     std::ofstream(folder.path() / "notes.png") << "not an image";

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <numeric>
+#include <tuple>
+#include <vector>
 
 namespace Engine {
 namespace {
@@ -113,6 +115,26 @@ TEST(FontStack, FallsBackGlyphByGlyph) {
     EXPECT_EQ(missing.face, latin);
     EXPECT_EQ(missing.glyph, 0);
     EXPECT_TRUE(LoadFontStack({{"/nonexistent.ttf", 0}}).empty());
+}
+
+TEST(FontStack, FacesRasterizeTheSameGlyphsAfterDroppingTheirFilesPages) {
+    const FontStack stack = LoadFontStack({kDejaVu, kNotoCjk});
+    ASSERT_FALSE(stack.empty());
+    std::vector<GlyphBitmap> before;
+    for (const char32_t c : {U'A', U'g', U'読'}) {
+        const ResolvedGlyph glyph = stack.Resolve(c);
+        before.push_back(glyph.face->Rasterize(glyph.glyph, 24.0f));
+    }
+    stack.DropResidentPages();
+    std::size_t index = 0;
+    for (const char32_t c : {U'A', U'g', U'読'}) {
+        const ResolvedGlyph glyph = stack.Resolve(c);
+        const GlyphBitmap after = glyph.face->Rasterize(glyph.glyph, 24.0f);
+        const GlyphBitmap& expected = before[index++];
+        EXPECT_EQ(after.coverage, expected.coverage) << static_cast<int>(c);
+        EXPECT_EQ(std::make_tuple(after.width, after.height, after.offsetX, after.offsetY),
+                  std::make_tuple(expected.width, expected.height, expected.offsetX, expected.offsetY));
+    }
 }
 
 TEST(FontStack, OpensALaterFaceOnlyWhenACodePointReachesIt) {

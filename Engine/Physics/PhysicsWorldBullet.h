@@ -14,12 +14,13 @@
 namespace Engine {
 
 // Bullet's default pools hold 4096 contact manifolds and 4096 collision algorithms (4.4 MB, taken
-// at start). The shipped levels peak near a hundred of each, bot play included; a pool that runs
-// out falls back to the heap, so a bigger level only allocates more, it does not fail.
+// at start, and every entry written when the pool is made, so all of it is resident). The shipped
+// levels peak near a hundred of each (120 over forty levels of bot play); a pool that runs out falls
+// back to Bullet's heap (our block pool), so a bigger level only allocates more, it does not fail.
 inline btDefaultCollisionConstructionInfo PooledCollisionInfo() {
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 512;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
     return info;
 }
 

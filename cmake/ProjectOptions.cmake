@@ -19,6 +19,22 @@ function(tarnwick_set_release_link_options target)
   endif()
 endfunction()
 
+# tarnwick_order_startup_code(target script): the release link puts the code sections the script lists
+# (the functions a start runs, written by scripts/startup-order) first and together, and writes the
+# link map beside the program for the next run of that script.
+function(tarnwick_order_startup_code target script)
+  if(NOT TARNWICK_RELEASE_SECTION_GC OR EMSCRIPTEN OR TARNWICK_SANITIZE OR TARNWICK_LIBFUZZER
+     OR NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    return()
+  endif()
+  set(release $<CONFIG:Release,MinSizeRel>)
+  target_link_options(${target} PRIVATE $<${release}:LINKER:-Map=$<TARGET_FILE:${target}>.map>)
+  if(EXISTS ${script})
+    target_link_options(${target} PRIVATE $<${release}:LINKER:-T,${script}>)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
+  endif()
+endfunction()
+
 function(tarnwick_set_project_options target)
   target_compile_options(${target} INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
                                              -Wold-style-cast -Wcast-align -Woverloaded-virtual

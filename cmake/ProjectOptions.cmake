@@ -1,14 +1,19 @@
 # Release programs on Linux: every function and object in a section of its own, so that the linker
 # drops what nothing reaches, and relative relocations packed (DT_RELR, glibc 2.36) instead of one
 # 24-byte entry each that the loader reads at start. Both leave fewer of the program's pages mapped in
-# at start. The linker keeps the start-up code (static registrations, .text.startup) together.
-# Sanitizer, fuzzer and browser builds keep their own linking.
+# at start. The linker keeps the static registrations together (.text.startup); the game goes further
+# and links all the code its start runs in one block (tarnwick_order_startup_code). Sanitizer, fuzzer
+# and browser builds keep their own linking.
 option(TARNWICK_RELEASE_SECTION_GC "Release builds drop unreferenced sections and pack relocations" ON)
-include(CheckLinkerFlag)
-check_linker_flag(CXX "LINKER:-z,pack-relative-relocs" TARNWICK_LINKER_PACKS_RELOCATIONS)
+set(TARNWICK_RELEASE_LINK_CUTS OFF)
+if(TARNWICK_RELEASE_SECTION_GC AND NOT EMSCRIPTEN AND NOT TARNWICK_SANITIZE AND NOT TARNWICK_LIBFUZZER
+   AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  set(TARNWICK_RELEASE_LINK_CUTS ON)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "LINKER:-z,pack-relative-relocs" TARNWICK_LINKER_PACKS_RELOCATIONS)
+endif()
 function(tarnwick_set_release_link_options target)
-  if(NOT TARNWICK_RELEASE_SECTION_GC OR EMSCRIPTEN OR TARNWICK_SANITIZE OR TARNWICK_LIBFUZZER
-     OR NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  if(NOT TARNWICK_RELEASE_LINK_CUTS)
     return()
   endif()
   set(release $<CONFIG:Release,MinSizeRel>)
@@ -23,8 +28,7 @@ endfunction()
 # (the functions a start runs, written by scripts/startup-order) first and together, and writes the
 # link map beside the program for the next run of that script.
 function(tarnwick_order_startup_code target script)
-  if(NOT TARNWICK_RELEASE_SECTION_GC OR EMSCRIPTEN OR TARNWICK_SANITIZE OR TARNWICK_LIBFUZZER
-     OR NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  if(NOT TARNWICK_RELEASE_LINK_CUTS)
     return()
   endif()
   set(release $<CONFIG:Release,MinSizeRel>)

@@ -81,10 +81,12 @@ bool AlsaMayPlay(const EnvironmentVariable& environment, const std::filesystem::
     return false;
 }
 
+#if !defined(__EMSCRIPTEN__)
 std::optional<std::string> ProcessVariable(std::string_view name) {
     const char* value = std::getenv(std::string(name).c_str());
     return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
 }
+#endif
 
 } // namespace
 

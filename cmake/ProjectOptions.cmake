@@ -25,18 +25,13 @@ function(tarnwick_set_release_link_options target)
 endfunction()
 
 # tarnwick_order_startup_code(target script): the release link puts the code sections the script lists
-# (the functions a start runs, written by scripts/startup-order) first and together, and writes the
-# link map beside the program for the next run of that script.
+# (the functions a start runs, written by scripts/startup-order) first and together.
 function(tarnwick_order_startup_code target script)
-  if(NOT TARNWICK_RELEASE_LINK_CUTS)
+  if(NOT TARNWICK_RELEASE_LINK_CUTS OR NOT EXISTS ${script})
     return()
   endif()
-  set(release $<CONFIG:Release,MinSizeRel>)
-  target_link_options(${target} PRIVATE $<${release}:LINKER:-Map=$<TARGET_FILE:${target}>.map>)
-  if(EXISTS ${script})
-    target_link_options(${target} PRIVATE $<${release}:LINKER:-T,${script}>)
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
-  endif()
+  target_link_options(${target} PRIVATE $<$<CONFIG:Release,MinSizeRel>:LINKER:-T,${script}>)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
 endfunction()
 
 function(tarnwick_set_project_options target)

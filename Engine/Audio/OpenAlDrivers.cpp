@@ -95,7 +95,10 @@ std::optional<std::string> OpenAlDriverExclusions(const SoundSystemFacts& facts)
         // With a server, PulseAudio is taken and ALSA never probed.
         return std::nullopt;
     }
-    return std::string(facts.alsaMayPlay ? "-pulse,-null," : "-pulse,-alsa,-null,");
+    if (facts.alsaMayPlay) {
+        return "-pulse,-null,";
+    }
+    return facts.sndioServerMayAnswer ? "-pulse,-alsa,-port,-null," : "-pulse,-alsa,-sndio,-port,-null,";
 }
 
 SoundSystemFacts ReadSoundSystemFacts(const EnvironmentVariable& environment,
@@ -105,6 +108,8 @@ SoundSystemFacts ReadSoundSystemFacts(const EnvironmentVariable& environment,
     if (!facts.driversChosen) {
         facts.pulseMayAnswer = PulseMayAnswer(environment, root);
         facts.alsaMayPlay = AlsaMayPlay(environment, root);
+        // sndiod makes its sockets in /tmp/sndio; AUDIODEVICE names another server.
+        facts.sndioServerMayAnswer = environment("AUDIODEVICE").has_value() || Exists(root / "tmp/sndio");
     }
     return facts;
 }

@@ -19,7 +19,10 @@ struct SoundSystemFacts {
     // configuration names one, or the daemon is installed and could be started.
     bool pulseMayAnswer = true;
     // ALSA lists a card, or an ALSA configuration exists that may define devices without one.
+    // OpenAL Soft's sndio and PortAudio back ends reach the sound card through ALSA on Linux as well
+    // (and probe it the same way), unless a sndio server runs.
     bool alsaMayPlay = true;
+    bool sndioServerMayAnswer = true;
 };
 
 // The ALSOFT_DRIVERS value that leaves out the back ends that cannot play here, or none when the

@@ -20,8 +20,9 @@ struct Machine {
     std::optional<std::string> exclusions;
 };
 
-const std::string kNoSound = "-pulse,-alsa,-null,";
+const std::string kNoSound = "-pulse,-alsa,-sndio,-port,-null,";
 const std::string kAlsaOnly = "-pulse,-null,";
+const std::string kSndioServer = "-pulse,-alsa,-port,-null,";
 
 const Machine kMachines[] = {
     {"nothing", {}, {}, kNoSound},
@@ -52,6 +53,8 @@ const Machine kMachines[] = {
     {"the kernel's empty card list", {{"proc/asound/cards", "--- no soundcards ---\n"}}, {}, kNoSound},
     {"an ALSA configuration", {{"etc/asound.conf", "pcm.!default { type plug }\n"}}, {}, kAlsaOnly},
     {"a user's ALSA configuration", {{"home/.asoundrc", ""}}, {{"HOME", "{root}/home"}}, kAlsaOnly},
+    {"a sndio server's sockets", {{"tmp/sndio/sock0", ""}}, {}, kSndioServer},
+    {"a named sndio server", {}, {{"AUDIODEVICE", "snd@speakers/0"}}, kSndioServer},
 };
 
 class OpenAlDriversTest : public testing::TestWithParam<Machine> {};

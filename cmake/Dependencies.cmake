@@ -4,8 +4,15 @@ find_package(Threads REQUIRED)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 find_package(nlohmann_json REQUIRED)
-find_package(fmt REQUIRED)
-find_package(spdlog REQUIRED)
+# fmt and spdlog in their header-only modes, as in the browser build: the few of their functions the
+# game calls are compiled into it and linked with the rest of its code, where two shared libraries
+# kept about 0.6 MB of their pages resident from the first log line on.
+add_library(fmt::fmt INTERFACE IMPORTED)
+set_property(TARGET fmt::fmt PROPERTY INTERFACE_COMPILE_DEFINITIONS FMT_HEADER_ONLY=1)
+# Debian's spdlog formats through the external fmt (its tweakme.h says so as well).
+add_library(spdlog::spdlog INTERFACE IMPORTED)
+set_property(TARGET spdlog::spdlog PROPERTY INTERFACE_COMPILE_DEFINITIONS SPDLOG_HEADER_ONLY SPDLOG_FMT_EXTERNAL)
+set_property(TARGET spdlog::spdlog PROPERTY INTERFACE_LINK_LIBRARIES fmt::fmt)
 find_package(SQLite3 REQUIRED)
 find_package(glm REQUIRED)
 find_package(SDL2 REQUIRED)

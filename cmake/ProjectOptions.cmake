@@ -1,3 +1,39 @@
+# Release programs on Linux: every function and object in a section of its own, so that the linker
+# drops what nothing reaches, and relative relocations packed (DT_RELR, glibc 2.36) instead of one
+# 24-byte entry each that the loader reads at start. Both leave fewer of the program's pages mapped in
+# at start. The linker keeps the static registrations together (.text.startup); the game goes further
+# and links all the code its start runs in one block (tarnwick_order_startup_code). Sanitizer, fuzzer
+# and browser builds keep their own linking.
+option(TARNWICK_RELEASE_SECTION_GC "Release builds drop unreferenced sections and pack relocations" ON)
+set(TARNWICK_RELEASE_LINK_CUTS OFF)
+if(TARNWICK_RELEASE_SECTION_GC AND NOT EMSCRIPTEN AND NOT TARNWICK_SANITIZE AND NOT TARNWICK_LIBFUZZER
+   AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  set(TARNWICK_RELEASE_LINK_CUTS ON)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "LINKER:-z,pack-relative-relocs" TARNWICK_LINKER_PACKS_RELOCATIONS)
+endif()
+function(tarnwick_set_release_link_options target)
+  if(NOT TARNWICK_RELEASE_LINK_CUTS)
+    return()
+  endif()
+  set(release $<CONFIG:Release,MinSizeRel>)
+  target_compile_options(${target} INTERFACE $<${release}:-ffunction-sections -fdata-sections>)
+  target_link_options(${target} INTERFACE $<${release}:LINKER:--gc-sections>)
+  if(TARNWICK_LINKER_PACKS_RELOCATIONS)
+    target_link_options(${target} INTERFACE $<${release}:LINKER:-z,pack-relative-relocs>)
+  endif()
+endfunction()
+
+# tarnwick_order_startup_code(target script): the release link puts the code sections the script lists
+# (the functions a start runs, written by scripts/startup-order) first and together.
+function(tarnwick_order_startup_code target script)
+  if(NOT TARNWICK_RELEASE_LINK_CUTS OR NOT EXISTS ${script})
+    return()
+  endif()
+  target_link_options(${target} PRIVATE $<$<CONFIG:Release,MinSizeRel>:LINKER:-T,${script}>)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
+endfunction()
+
 function(tarnwick_set_project_options target)
   target_compile_options(${target} INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
                                              -Wold-style-cast -Wcast-align -Woverloaded-virtual
@@ -17,6 +53,7 @@ function(tarnwick_set_project_options target)
                                                -fno-sanitize-recover=undefined)
     target_link_options(${target} INTERFACE -fsanitize=address,undefined)
   endif()
+  tarnwick_set_release_link_options(${target})
   if(TARNWICK_LIBFUZZER)
     # clang 14 cannot assemble coroutines with both the coverage and the function-type checks
     # ("Cannot represent a difference across sections"); the function check is the one dropped.

@@ -73,7 +73,9 @@ void BlockPool::Grow(std::size_t index) {
     const std::size_t blockSize = ClassSizes()[index];
     const std::size_t count = std::max((minSlabBytes_ + blockSize - 1) / blockSize, sizeClass.blocks / 2);
     const std::size_t bytes = count * blockSize;
-    Slab slab{0, 0, index, std::make_unique<std::byte[]>(bytes + kAlignment - 1)};
+    // Left uninitialised: a slab's pages become resident only as its blocks are carved, not all at
+    // once by zeroing memory that no caller expects to be zero.
+    Slab slab{0, 0, index, std::unique_ptr<std::byte[]>(new std::byte[bytes + kAlignment - 1])};
     const auto raw = reinterpret_cast<std::uintptr_t>(slab.memory.get());
     slab.begin = (raw + kAlignment - 1) & ~(std::uintptr_t{kAlignment} - 1);
     slab.end = slab.begin + bytes;

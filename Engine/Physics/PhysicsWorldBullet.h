@@ -14,10 +14,9 @@
 namespace Engine {
 
 // Bullet's default pools hold 4096 contact manifolds and 4096 collision algorithms (4.4 MB, taken
-// at start, and every page of them written as the pools thread their free lists). The shipped
-// levels peak near a hundred of each, bot play included (93 manifolds, 96 pairs over the bot's eight
-// levels); a pool that runs out falls back to the heap, so a bigger level only allocates more, it
-// does not fail.
+// at start, and every entry written when the pool is made, so all of it is resident). The shipped
+// levels peak near a hundred of each (120 over forty levels of bot play); a pool that runs out falls
+// back to Bullet's heap (our block pool), so a bigger level only allocates more, it does not fail.
 inline btDefaultCollisionConstructionInfo PooledCollisionInfo() {
     btDefaultCollisionConstructionInfo info;
     info.m_defaultMaxPersistentManifoldPoolSize = 256;

@@ -4,6 +4,7 @@
 #include "Engine/Audio/AudioAssets.h"
 #include "Engine/Audio/AudioOutput.h"
 #include "Engine/Audio/AudioOutputOpening.h"
+#include "Engine/Audio/OpenAlDrivers.h"
 #include "Engine/Core/AddressSanitizer.h"
 #include "Engine/Input/PlatformInput.h"
 #include "Engine/Physics/PhysicsAssets.h"
@@ -167,6 +168,9 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     // A windowed run opens its sound device while the window is being made; a host that makes none
     // leaves it to be opened here.
     const bool deviceAudio = !MixesAudioInMemory(options_);
+    if (deviceAudio) {
+        ChooseOpenAlDrivers();
+    }
     const auto openAudio = [this] {
         audioOpening_ = std::make_unique<AudioOutputOpening>(AudioOutputConfig{});
     };

@@ -17,6 +17,18 @@ void Check(sqlite3* database, int code, std::string_view what) {
     }
 }
 
+// Before the library's first use: each connection's page cache takes its pages one by one as it
+// reads them instead of a block of twenty at its first transaction: our stores are a few pages each,
+// so most of that block was slack kept for the whole run. sqlite3_config fails harmlessly once the
+// library is running (something else in the process used it first), which then keeps its defaults.
+void ConfigureLibraryOnce() {
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+        return sqlite3_initialize() == SQLITE_OK;
+    }();
+    static_cast<void>(configured);
+}
+
 } // namespace
 
 SqliteError::SqliteError(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
@@ -94,6 +106,7 @@ void SqliteDatabase::Closer::operator()(sqlite3* database) const {
 }
 
 SqliteDatabase SqliteDatabase::Open(const std::filesystem::path& path) {
+    ConfigureLibraryOnce();
     sqlite3* raw = nullptr;
     const int code = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     SqliteDatabase database(raw);

@@ -95,10 +95,14 @@ std::optional<std::string> OpenAlDriverExclusions(const SoundSystemFacts& facts)
         // With a server, PulseAudio is taken and ALSA never probed.
         return std::nullopt;
     }
-    if (facts.alsaMayPlay) {
-        return "-pulse,-null,";
+    std::string left = "-pulse,";
+    if (!facts.alsaMayPlay) {
+        left += facts.sndioServerMayAnswer ? "-alsa,-port," : "-alsa,-sndio,-port,";
     }
-    return facts.sndioServerMayAnswer ? "-pulse,-alsa,-port,-null," : "-pulse,-alsa,-sndio,-port,-null,";
+    if (!facts.ossDeviceExists) {
+        left += "-oss,";
+    }
+    return left + "-null,";
 }
 
 SoundSystemFacts ReadSoundSystemFacts(const EnvironmentVariable& environment,
@@ -110,6 +114,7 @@ SoundSystemFacts ReadSoundSystemFacts(const EnvironmentVariable& environment,
         facts.alsaMayPlay = AlsaMayPlay(environment, root);
         // sndiod makes its sockets in /tmp/sndio; AUDIODEVICE names another server.
         facts.sndioServerMayAnswer = environment("AUDIODEVICE").has_value() || Exists(root / "tmp/sndio");
+        facts.ossDeviceExists = Exists(root / "dev/dsp");
     }
     return facts;
 }

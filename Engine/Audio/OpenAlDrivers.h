@@ -23,6 +23,8 @@ struct SoundSystemFacts {
     // (and probe it the same way), unless a sndio server runs.
     bool alsaMayPlay = true;
     bool sndioServerMayAnswer = true;
+    // The OSS back end opens /dev/dsp (and says so on the console when it cannot).
+    bool ossDeviceExists = true;
 };
 
 // The ALSOFT_DRIVERS value that leaves out the back ends that cannot play here, or none when the

@@ -20,9 +20,9 @@ struct Machine {
     std::optional<std::string> exclusions;
 };
 
-const std::string kNoSound = "-pulse,-alsa,-sndio,-port,-null,";
-const std::string kAlsaOnly = "-pulse,-null,";
-const std::string kSndioServer = "-pulse,-alsa,-port,-null,";
+const std::string kNoSound = "-pulse,-alsa,-sndio,-port,-oss,-null,";
+const std::string kAlsaOnly = "-pulse,-oss,-null,";
+const std::string kSndioServer = "-pulse,-alsa,-port,-oss,-null,";
 
 const Machine kMachines[] = {
     {"nothing", {}, {}, kNoSound},
@@ -55,6 +55,7 @@ const Machine kMachines[] = {
     {"a user's ALSA configuration", {{"home/.asoundrc", ""}}, {{"HOME", "{root}/home"}}, kAlsaOnly},
     {"a sndio server's sockets", {{"tmp/sndio/sock0", ""}}, {}, kSndioServer},
     {"a named sndio server", {}, {{"AUDIODEVICE", "snd@speakers/0"}}, kSndioServer},
+    {"an OSS device", {{"dev/dsp", ""}}, {}, "-pulse,-alsa,-sndio,-port,-null,"},
 };
 
 class OpenAlDriversTest : public testing::TestWithParam<Machine> {};
